@@ -79,15 +79,6 @@ BOOL InKeywordList(int16_t list, int32_t command, int32_t keyword)
     return PXISINVYNCOMKEYLIST(list, static_cast<int16_t>(command), static_cast<int16_t>(keyword));
 }
 
-CWnd* OwnerOrView(CWnd* owner, CMainFrame* frame)
-{
-    if (owner)
-        return owner;
-    if (CView* view = frame->GetActiveView())
-        return view;
-    return frame;
-}
-
 // The owner dialog of the control's parent, else the active view, else the frame.
 CWnd* ControlOwner(CWnd* control, CMainFrame* frame)
 {
@@ -229,40 +220,22 @@ void PromptRequiredKeywordsOf(int32_t command, int32_t typeValue, CWnd* owner, i
 
 namespace commands {
 
-EditCommitResult CommitEdit(CWnd* owner, int16_t confirm, CMainFrame* frame)
+int16_t ConfirmAndReevaluateEdit(CWnd* owner, int16_t confirm, int32_t modifications, CFrameWnd* frame)
 {
-    LONG errorCount = TESSAROGETNUMVYNERRORS();
-    CString errors;
-    if (errorCount > 0)
-        FormatVynErrors(errors);
-    int32_t modifications = lists::ModificationCount();
     int16_t ok = 1;
-    // The notice, the confirmation and the re-evaluation run loops of their
-    // own: the values are kept or rolled back even when the frame went
-    // meanwhile, but a window that went is not touched.
     CWndProtector frameHeld(frame);
-    if (!errors.IsEmpty()) {
-        CString message;
-        message.Format("The data just modified is being reset to its previous value due to the following %d "
-                       "error(s):\n\n",
-                       static_cast<int>(errorCount));
-        AfxMessageBox(message + errors);
-        ok = 0;
+    CWndProtector ownerHeld(owner);
+    if (GetIniInt("options", "ConfirmMods", 0) && modifications > 1 && EditTrackingOn && confirm) {
+        CConfirmModsDlg dialog(owner);
+        if (dialog.DoModal() != IDOK)
+            ok = 0;
     }
-    if (!ReevaluatingComponents && modifications >= 0 && ok && !frameHeld.Gone()) {
-        owner = OwnerOrView(owner, frame);
-        CWndProtector ownerHeld(owner);
-        if (GetIniInt("options", "ConfirmMods", 0) && modifications > 1 && EditTrackingOn && confirm) {
-            CConfirmModsDlg dialog(owner);
-            if (dialog.DoModal() != IDOK)
-                ok = 0;
-        }
-        if (ok && !frameHeld.Gone() && !ownerHeld.Gone()) {
-            ::ReevaluateComponents(owner, -1, frame);
-            MarkFirstUsedSymbols();
-        }
+    auto* mainFrame = dynamic_cast<CMainFrame*>(frame);
+    if (ok && mainFrame && !frameHeld.Gone() && !ownerHeld.Gone()) {
+        ::ReevaluateComponents(owner, -1, mainFrame);
+        MarkFirstUsedSymbols();
     }
-    return InstallEdit(ok, frameHeld.Gone() ? nullptr : frame);
+    return ok;
 }
 
 } // namespace commands
@@ -549,11 +522,6 @@ void NotifyDataChanged(CMainFrame* frame)
 
 namespace commands {
 
-EditCommitResult CommitControlEdit(CWnd* owner, int16_t confirm)
-{
-    return ::CommitEdit(owner, confirm, GetMainFrame());
-}
-
 void ReevaluateScreenComponent(CWnd* owner, int16_t screenId)
 {
     int32_t command = NavTargetToCommand(static_cast<uint16_t>(screenId));
@@ -591,7 +559,6 @@ namespace {
 // through the record their room owns.
 [[maybe_unused]] const bool EditCommitInstalled = [] {
     DialogCommitServices& services = TheDialogCommitServices();
-    services.commitEdit = &commands::CommitEdit;
     services.reevaluateComponents = &commands::ReevaluateComponents;
     services.updateDependentComponents = &commands::UpdateDependentComponents;
     services.promptRequiredKeywords = &commands::PromptRequiredKeywords;
@@ -604,7 +571,7 @@ namespace {
 // screens' room.
 [[maybe_unused]] const bool ControlCommitInstalled = [] {
     ScreenEditServices& services = TheScreenEditServices();
-    services.commitControlEdit = &commands::CommitControlEdit;
+    services.confirmAndReevaluateEdit = &commands::ConfirmAndReevaluateEdit;
     services.applyControlModifications = &commands::ApplyControlModifications;
     services.ensureTitleComponent = &commands::EnsureTitleComponent;
     services.reevaluateScreenComponent = &commands::ReevaluateScreenComponent;

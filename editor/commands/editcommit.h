@@ -29,9 +29,9 @@ extern int16_t& PlantDataChanged;
 // from a commit to the next applying of its modifications.
 extern CLongArray& ChangedSymbolCommands;
 
-// CommitEdit, ResetKeywordValue, RunExpressionDialog and PromptRequiredKeywords:
-// dialogs/dialogservices.h.
-// MarkDocumentModified: base/modeledit.h.
+// CommitEdit: screens/screenservices.h. ResetKeywordValue, RunExpressionDialog
+// and PromptRequiredKeywords: dialogs/dialogservices.h. MarkDocumentModified:
+// base/modeledit.h.
 // Tells everything concerned what the modification list changed; with
 // `force` as if a geometry keyword had changed. `spare` is not read.
 void ApplyModifications(CWnd* control, CWnd* owner, int16_t spare, int16_t force, CMainFrame* frame);

@@ -8,12 +8,6 @@ ScreenEditServices& TheScreenEditServices()
     return services;
 }
 
-EditCommitResult CommitControlEdit(CWnd* owner, int16_t confirm)
-{
-    auto commit = TheScreenEditServices().commitControlEdit;
-    return commit ? commit(owner, confirm) : EditCommitResult{};
-}
-
 void ApplyControlModifications(CWnd* control, CWnd* parent, int16_t force)
 {
     if (auto apply = TheScreenEditServices().applyControlModifications)

@@ -35,6 +35,8 @@ class CLocateScrn;        // the locate-site screen with its map
 
 // The parent tab dialog of a CKAPTabDlgPage, else the window itself.
 CWnd* GetOwnerDialog(CWnd* window);
+// The owner given, else the frame's active view, else the frame.
+CWnd* OwnerOrView(CWnd* owner, CFrameWnd* frame);
 // Appends one line per record of the data library's error list; the count.
 int16_t FormatVynErrors(CString& text);
 // After an edit: the components whose changed value now holds the required
@@ -74,11 +76,16 @@ int32_t ComponentDependents(int32_t command, int32_t reference, BOOL withRelatio
 // Whether the current edit's modification list holds the command and keyword.
 BOOL IsKeywordModified(int32_t command, int32_t keyword);
 
-// What a data-bound control asks of the edit commit when it stores a value;
-// done by the commit, under the main frame. The tracking state and the
-// project's mark: base/modeledit.h.
-// The stored value is kept or rolled back, confirmed with the owner when
-// `confirm` is set; the result says which, and whether the model changed.
+// The edit commit, which ends the edit that values stored in the data
+// library began: with the library's errors it shows them and rolls the edit
+// back; otherwise, unless components are being evaluated again, the rooms
+// above confirm it with `owner` (the frame's active view, else the frame,
+// when none) where `confirm` and the options say so and evaluate its
+// components again, and it is kept or rolled back. The result says which,
+// and whether the model changed; a change marks the project. The tracking
+// state and the project's mark: base/modeledit.h.
+EditCommitResult CommitEdit(CWnd* owner, int16_t confirm, CFrameWnd* frame);
+// The same in the main frame, for a data-bound control's store.
 EditCommitResult CommitControlEdit(CWnd* owner, int16_t confirm = 1);
 // The same after a control's store of `keyword` that answered `status`: a
 // store the data library refused (0) is not kept, and only the errors it
@@ -109,7 +116,11 @@ extern int16_t& DiagramDrawnFlag;
 // What the screens call of the edit commit (filled by the commands) and of
 // the dialogs (filled by them).
 struct ScreenEditServices {
-    EditCommitResult (*commitControlEdit)(CWnd* owner, int16_t confirm) = nullptr;
+    // The edit commit's step before it keeps an edit without errors: the
+    // confirmation and the components evaluated again; 0 when the user
+    // refused the edit.
+    int16_t (*confirmAndReevaluateEdit)(CWnd* owner, int16_t confirm, int32_t modifications,
+                                        CFrameWnd* frame) = nullptr;
     void (*applyControlModifications)(CWnd* control, CWnd* parent, int16_t force) = nullptr;
     int16_t (*ensureTitleComponent)(int32_t command, CWnd* owner) = nullptr;
     void (*reevaluateScreenComponent)(CWnd* owner, int16_t screenId) = nullptr;
