@@ -79,15 +79,6 @@ BOOL InKeywordList(int16_t list, int32_t command, int32_t keyword)
     return PXISINVYNCOMKEYLIST(list, static_cast<int16_t>(command), static_cast<int16_t>(keyword));
 }
 
-CWnd* OwnerOrView(CWnd* owner, CMainFrame* frame)
-{
-    if (owner)
-        return owner;
-    if (CView* view = frame->GetActiveView())
-        return view;
-    return frame;
-}
-
 // The owner dialog of the control's parent, else the active view, else the frame.
 CWnd* ControlOwner(CWnd* control, CMainFrame* frame)
 {
@@ -227,56 +218,23 @@ void PromptRequiredKeywordsOf(int32_t command, int32_t typeValue, CWnd* owner, i
 
 } // namespace
 
-void MarkDocumentModified(CMainFrame* frame)
-{
-    if (CDocument* document = frame->GetActiveDocument())
-        document->SetModifiedFlag(TRUE);
-}
-
 namespace commands {
 
-int16_t CommitEdit(CWnd* owner, int16_t confirm, CMainFrame* frame)
+int16_t ConfirmAndReevaluateEdit(CWnd* owner, int16_t confirm, int32_t modifications, CFrameWnd* frame)
 {
-    LONG errorCount = TESSAROGETNUMVYNERRORS();
-    CString errors;
-    if (errorCount > 0)
-        FormatVynErrors(errors);
-    int32_t modifications = lists::ModificationCount();
     int16_t ok = 1;
-    // The notice, the confirmation and the re-evaluation run loops of their
-    // own: the values are kept or rolled back even when the frame went
-    // meanwhile, but a window that went is not touched.
     CWndProtector frameHeld(frame);
-    if (!errors.IsEmpty()) {
-        CString message;
-        message.Format("The data just modified is being reset to its previous value due to the following %d "
-                       "error(s):\n\n",
-                       static_cast<int>(errorCount));
-        AfxMessageBox(message + errors);
-        ok = 0;
+    CWndProtector ownerHeld(owner);
+    if (GetIniInt("options", "ConfirmMods", 0) && modifications > 1 && EditTrackingOn && confirm) {
+        CConfirmModsDlg dialog(owner);
+        if (dialog.DoModal() != IDOK)
+            ok = 0;
     }
-    if (!ReevaluatingComponents && modifications >= 0 && ok && !frameHeld.Gone()) {
-        owner = OwnerOrView(owner, frame);
-        CWndProtector ownerHeld(owner);
-        if (GetIniInt("options", "ConfirmMods", 0) && modifications > 1 && EditTrackingOn && confirm) {
-            CConfirmModsDlg dialog(owner);
-            if (dialog.DoModal() != IDOK)
-                ok = 0;
-        }
-        if (ok && !frameHeld.Gone() && !ownerHeld.Gone()) {
-            ::ReevaluateComponents(owner, -1, frame);
-            MarkFirstUsedSymbols();
-        }
+    auto* mainFrame = dynamic_cast<CMainFrame*>(frame);
+    if (ok && mainFrame && !frameHeld.Gone() && !ownerHeld.Gone()) {
+        ::ReevaluateComponents(owner, -1, mainFrame);
+        MarkFirstUsedSymbols();
     }
-    // An edit that stored only what was already there leaves the project
-    // as it was.
-    const BOOL changed = ok && tessaro::internal::TessaroEditChangedModel();
-    {
-        WaitCursor wait;
-        TESSAROINSTALLVALUES(ok);
-    }
-    if (changed && !frameHeld.Gone() && frame->GetActiveView())
-        MarkDocumentModified(frame);
     return ok;
 }
 
@@ -539,8 +497,8 @@ int16_t RunExpressionDialog(int32_t command, int32_t keyword, int16_t element, i
 {
     CExpressionDlg dialog(command, keyword, reference, element, mode, displayCode, owner);
     int16_t result = 0;
+    // The dialog's commit marked the project when the model changed.
     if (dialog.DoModal() == IDOK) {
-        MarkDocumentModified(frame);
         CWnd* applyOwner = ControlOwner(control, frame);
         if (EditTrackingOn)
             ApplyModifications(control, applyOwner, 0, dialog.m_nForce, frame);
@@ -563,21 +521,6 @@ void NotifyDataChanged(CMainFrame* frame)
 }
 
 namespace commands {
-
-int16_t EditTrackingIsOn()
-{
-    return EditTrackingOn;
-}
-
-int16_t AskingForRequiredValues()
-{
-    return RequiredPromptDepth > 0 ? 1 : 0;
-}
-
-int16_t CommitControlEdit(CWnd* owner, int16_t confirm)
-{
-    return ::CommitEdit(owner, confirm, GetMainFrame());
-}
 
 void ReevaluateScreenComponent(CWnd* owner, int16_t screenId)
 {
@@ -608,12 +551,6 @@ int16_t EnsureTitleComponent(int32_t command, CWnd* owner)
     return CreateDefaultComponent(command, owner, GetMainFrame());
 }
 
-void MarkProjectModified()
-{
-    if (CMainFrame* frame = GetMainFrame())
-        MarkDocumentModified(frame);
-}
-
 } // namespace commands
 
 namespace {
@@ -622,7 +559,6 @@ namespace {
 // through the record their room owns.
 [[maybe_unused]] const bool EditCommitInstalled = [] {
     DialogCommitServices& services = TheDialogCommitServices();
-    services.commitEdit = &commands::CommitEdit;
     services.reevaluateComponents = &commands::ReevaluateComponents;
     services.updateDependentComponents = &commands::UpdateDependentComponents;
     services.promptRequiredKeywords = &commands::PromptRequiredKeywords;
@@ -635,12 +571,9 @@ namespace {
 // screens' room.
 [[maybe_unused]] const bool ControlCommitInstalled = [] {
     ScreenEditServices& services = TheScreenEditServices();
-    services.editTrackingIsOn = &commands::EditTrackingIsOn;
-    services.askingForRequiredValues = &commands::AskingForRequiredValues;
-    services.commitControlEdit = &commands::CommitControlEdit;
+    services.confirmAndReevaluateEdit = &commands::ConfirmAndReevaluateEdit;
     services.applyControlModifications = &commands::ApplyControlModifications;
     services.ensureTitleComponent = &commands::EnsureTitleComponent;
-    services.markProjectModified = &commands::MarkProjectModified;
     services.reevaluateScreenComponent = &commands::ReevaluateScreenComponent;
     services.reevaluateModuleComponent = &commands::ReevaluateModuleComponent;
     return true;

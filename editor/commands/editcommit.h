@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/appservices.h"
+#include "base/modeledit.h"
 #include "classlib.h"
 #include "dialogs/dialogservices.h"
 #include "typedarrays.h"
@@ -28,10 +29,9 @@ extern int16_t& PlantDataChanged;
 // from a commit to the next applying of its modifications.
 extern CLongArray& ChangedSymbolCommands;
 
-// CommitEdit, ResetKeywordValue, RunExpressionDialog and PromptRequiredKeywords:
-// dialogs/dialogservices.h.
-// Marks the open project as changed, so that closing it asks to save.
-void MarkDocumentModified(CMainFrame* frame);
+// CommitEdit: screens/screenservices.h. ResetKeywordValue, RunExpressionDialog
+// and PromptRequiredKeywords: dialogs/dialogservices.h. MarkDocumentModified:
+// base/modeledit.h.
 // Tells everything concerned what the modification list changed; with
 // `force` as if a geometry keyword had changed. `spare` is not read.
 void ApplyModifications(CWnd* control, CWnd* owner, int16_t spare, int16_t force, CMainFrame* frame);

@@ -733,8 +733,10 @@ CString CDeleteDlg::ResolveLinkages()
         }
         WaitCursor wait;
         LONG changed = VYNGETSETLINKAGE(m_lCommand, target, follower);
-        if (changed > 0)
+        if (changed > 0) {
+            m_bLinksChanged = TRUE;
             TESSAROEVALUATEENTIRECOMMAND(m_lCommand, changed, EditTrackingIsOn(), 0, 1);
+        }
     }
     SETACTIVEVYNREFERENCE(m_lReference, 0, 1);
     linked = 0;
@@ -780,14 +782,16 @@ CString CDeleteDlg::ResolveKeywordReferences()
     return TotalAssignments() > 0 ? CString(KeywordFailure) : CString();
 }
 
-void CDeleteDlg::RefuseDeletion(const CString& text, BOOL changed)
+void CDeleteDlg::RefuseDeletion(const CString& text, BOOL stepsRan)
 {
     // What the earlier steps changed stays: it is installed, so that no
-    // later roll-back brings back values that name a deleted component.
-    // The linkages removed are no values the commit sees change.
-    if (changed) {
+    // later roll-back brings back values that name a deleted component. The
+    // commit marks the project for the values it sees change; a link moved
+    // here is none of them (the link dialog marks its own).
+    if (stepsRan) {
         CommitEdit(this, 0, GetMainFrame());
-        MarkProjectModified();
+        if (m_bLinksChanged)
+            MarkProjectModified();
     }
     AfxMessageBox(text);
     if (m_pComponentBox && m_pComponentBox->GetSafeHwnd())
@@ -796,25 +800,26 @@ void CDeleteDlg::RefuseDeletion(const CString& text, BOOL changed)
 
 void CDeleteDlg::OnOK()
 {
+    m_bLinksChanged = FALSE;
     CString failure = CheckDeletion();
     if (!failure.IsEmpty()) {
         RefuseDeletion(failure, FALSE);
         return;
     }
-    BOOL changed = FALSE;
+    BOOL stepsRan = FALSE;
     if (m_nLinked > 0) {
-        changed = TRUE;
+        stepsRan = TRUE;
         failure = ResolveLinkages();
         if (!failure.IsEmpty()) {
-            RefuseDeletion(failure, changed);
+            RefuseDeletion(failure, stepsRan);
             return;
         }
     }
     if (TotalAssignments() > 0) {
-        changed = TRUE;
+        stepsRan = TRUE;
         failure = ResolveKeywordReferences();
         if (!failure.IsEmpty()) {
-            RefuseDeletion(failure, changed);
+            RefuseDeletion(failure, stepsRan);
             return;
         }
     }
@@ -824,7 +829,7 @@ void CDeleteDlg::OnOK()
         deleted = DELETEVYNCOMPONENT(m_lCommand, m_lReference);
     }
     if (deleted < 0) {
-        RefuseDeletion("TESSARO Error deleting building component.", changed);
+        RefuseDeletion("TESSARO Error deleting building component.", stepsRan);
         return;
     }
     CWndProtector held(this);

@@ -87,6 +87,7 @@ public:
     CString m_strOwnLinkName; // read when the counts are taken
     int16_t m_nLinksReassignable = 0;
     int16_t m_nLinkageOption = -1; // 0 own link, 1 prompt, 2 break, 3 chosen component
+    BOOL m_bLinksChanged = FALSE;  // a follower's link moved by this OK
     CLongArray m_aLinkCandidates;
     int16_t m_bLinkageGroupBuilt = 0;
     BYTE m_aAssignments[AssignmentCapacity * KeywordAssignmentSize] = {};
@@ -134,7 +135,7 @@ protected:
     CString ResolveKeywordReferences();
     // A failed step: its text shown, the edit so far ended, the choice box
     // focused; the dialog stays open.
-    void RefuseDeletion(const CString& text, BOOL changed);
+    void RefuseDeletion(const CString& text, BOOL stepsRan);
 
     afx_msg void OnPaint();
     afx_msg LRESULT OnStoreValue(WPARAM, LPARAM);

@@ -6,12 +6,6 @@ DialogCommitServices& TheDialogCommitServices()
     return services;
 }
 
-int16_t CommitEdit(CWnd* owner, int16_t confirm, CMainFrame* frame)
-{
-    auto commit = TheDialogCommitServices().commitEdit;
-    return commit ? commit(owner, confirm, frame) : 0;
-}
-
 int16_t ReevaluateComponents(CWnd* owner, int32_t reference, CMainFrame* frame)
 {
     auto reevaluate = TheDialogCommitServices().reevaluateComponents;

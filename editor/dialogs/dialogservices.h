@@ -8,6 +8,7 @@
 #include "app/appservices.h"
 #include "classlib.h"
 #include "screens/componenttypes.h"
+#include "screens/screenservices.h"
 
 #include <cstdint>
 
@@ -37,7 +38,6 @@ class CWnd;
 void InitRecreationEntries(RecreationEntry* entries, int16_t count);
 
 struct DialogCommitServices {
-    int16_t (*commitEdit)(CWnd* owner, int16_t confirm, CMainFrame* frame) = nullptr;
     int16_t (*reevaluateComponents)(CWnd* owner, int32_t reference, CMainFrame* frame) = nullptr;
     int32_t (*updateDependentComponents)(int32_t command, CWnd* owner, int16_t follow, int16_t evaluate,
                                          CMainFrame* frame) = nullptr;
@@ -59,9 +59,8 @@ int16_t RunExpressionDialog(int32_t command, int32_t keyword, int16_t element, i
 int32_t UpdateDependentComponents(int32_t command, CWnd* owner, int16_t follow, int16_t evaluate,
                                   CMainFrame* frame);
 
-// What the dialogs that store values themselves call of the edit commit;
-// done by it. 1 when the edit is kept, 0 when it was rolled back.
-int16_t CommitEdit(CWnd* owner, int16_t confirm, CMainFrame* frame);
+// CommitEdit, the edit commit the dialogs that store values themselves
+// call: screens/screenservices.h.
 // Mode 0 the required keywords of a type, 1 the component's required
 // values: 1 when the user was asked; done by the edit commit.
 int16_t PromptRequiredKeywords(int32_t command, int32_t typeValue, CWnd* owner, int16_t useType,

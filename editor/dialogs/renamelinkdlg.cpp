@@ -286,8 +286,9 @@ BOOL CRenameLinkDlg::AcceptName()
         m_pNameEdit->SetFocusSelectAll();
         return FALSE;
     }
-    // The new name is installed as an edit of its own and the project marked
-    // changed: left pending, the next edit rolled back would take it along.
+    // The new name is installed as an edit of its own: left pending, the
+    // next edit rolled back would take it along. The commit sees the name,
+    // and marks the project only when it is another.
     CWndProtector held(this);
     if (m_nMode == Rename && !CommitEdit(GetParent(), 0, GetMainFrame())) {
         if (!held.Gone())

@@ -239,7 +239,7 @@ bool ReportBlockChoices::StoreVariableType(int32_t symbol, CWnd* owner)
         status = VYNSETDATA(k.blockCommand, k.variableType.index, &symbol, -1, 0, 0, EditTrackingIsOn(), -1,
                             0, KindOwnForm, 0, 0, 0, 0, 0, 0, 0, 1, 1);
     }
-    return CommitControlStore(status, k.variableType.index, owner, 0) != 0;
+    return CommitControlStore(status, k.variableType.index, owner, 0).kept != 0;
 }
 
 bool ReportBlockChoices::StoreSubject(CWnd* owner)

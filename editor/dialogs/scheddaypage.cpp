@@ -474,7 +474,8 @@ void CSchDayTabDlgPage::MoveHourBar(int hour, float value)
         return;
     int x = ColumnLeft(hour) + 2;
     int width = RoundToPixels(m_fColumnWidth) - 4;
-    int y = m_nBottom - static_cast<int>(value * m_fPixelsPerHundredth * 100) - RoundToPixels(3 * ScreenSizeFactorY);
+    int y = m_nBottom - static_cast<int>(value * m_fPixelsPerHundredth * 100) -
+            RoundToPixels(3 * ScreenSizeFactorY);
     bar->MoveWindow(x, y, width, RoundToPixels(6 * ScreenSizeFactorY));
 }
 
@@ -589,7 +590,8 @@ void CSchDayTabDlgPage::PaintProfile(CDC& dc)
     CFont* labelFont = GetStyleFont(FontLabel, 0, 0);
     for (int h = 0; h < 23; ++h) {
         int x = ColumnRight(h) + 2 - 2;
-        DrawLine(&dc, &SharedDrawing->blackPen, x, editBottom, x, editBottom + RoundToPixels(4 * ScreenSizeFactorY));
+        DrawLine(&dc, &SharedDrawing->blackPen, x, editBottom, x,
+                 editBottom + RoundToPixels(4 * ScreenSizeFactorY));
         CString label = DayHourLabel(h);
         if (!label.IsEmpty())
             DrawScreenText(&dc, labelFont, TA_CENTER, RGB(0, 0, 0), x,
@@ -742,7 +744,7 @@ void CSchDayTabDlgPage::StoreHourValue(int hour, float value)
     }
     if (m_pSheet && dynamic_cast<CKAPTabDlg*>(m_pSheet)) {
         CWndProtector held(this);
-        int16_t kept = CommitControlEdit(m_pSheet, 1);
+        const bool kept = CommitControlEdit(m_pSheet, 1).kept;
         if (held.Gone())
             return;
         if (kept && EditTrackingIsOn())

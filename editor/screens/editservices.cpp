@@ -1,6 +1,7 @@
-// What the screens offer the edit commit around an edit: the text of the
-// data library's errors, the components an edit left with required values,
-// the first use of a predefined symbol and the site's re-evaluation.
+// The edit commit, and what the screens offer it around an edit: the text
+// of the data library's errors, the components an edit left with required
+// values, the first use of a predefined symbol and the site's re-evaluation.
+#include "base/editorstate.h"
 #include "screens/screenservices.h"
 #include "screens/screenstate.h"
 #include "screens/valuetext.h"
@@ -41,6 +42,15 @@ bool NamesComponent(const lists::VynError& error)
 
 } // namespace
 
+CWnd* OwnerOrView(CWnd* owner, CFrameWnd* frame)
+{
+    if (owner)
+        return owner;
+    if (CView* view = frame->GetActiveView())
+        return view;
+    return frame;
+}
+
 CWnd* GetOwnerDialog(CWnd* window)
 {
     // A tab dialog's page lies on its sheet, which is the dialog.
@@ -80,7 +90,42 @@ int16_t FormatVynErrors(CString& text)
     return static_cast<int16_t>(count);
 }
 
-int16_t CommitControlStore(SHORT status, int32_t keyword, CWnd* owner, int16_t confirm)
+EditCommitResult CommitEdit(CWnd* owner, int16_t confirm, CFrameWnd* frame)
+{
+    LONG errorCount = TESSAROGETNUMVYNERRORS();
+    CString errors;
+    if (errorCount > 0)
+        FormatVynErrors(errors);
+    int32_t modifications = lists::ModificationCount();
+    int16_t ok = 1;
+    // The notice, the confirmation and the re-evaluation run loops of their
+    // own: the values are kept or rolled back even when the frame went
+    // meanwhile, but a window that went is not touched.
+    CWndProtector frameHeld(frame);
+    if (!errors.IsEmpty()) {
+        CString message;
+        message.Format("The data just modified is being reset to its previous value due to the following %d "
+                       "error(s):\n\n",
+                       static_cast<int>(errorCount));
+        AfxMessageBox(message + errors);
+        ok = 0;
+    }
+    const bool frameShown = frame && !frameHeld.Gone();
+    auto confirmAndReevaluate = TheScreenEditServices().confirmAndReevaluateEdit;
+    if (!TheCoreState.ReevaluatingComponents && modifications >= 0 && ok && frameShown &&
+        confirmAndReevaluate)
+        ok = confirmAndReevaluate(OwnerOrView(owner, frame), confirm, modifications, frame);
+    return InstallEdit(ok, frame && !frameHeld.Gone() ? frame : nullptr);
+}
+
+EditCommitResult CommitControlEdit(CWnd* owner, int16_t confirm)
+{
+    CWnd* main = AfxGetMainWnd();
+    auto* frame = main && main->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(main) : nullptr;
+    return CommitEdit(owner, confirm, frame);
+}
+
+EditCommitResult CommitControlStore(SHORT status, int32_t keyword, CWnd* owner, int16_t confirm)
 {
     if (status != 0)
         return CommitControlEdit(owner, confirm);
@@ -93,7 +138,7 @@ int16_t CommitControlStore(SHORT status, int32_t keyword, CWnd* owner, int16_t c
         if (error.keyword == keyword || !NamesComponent(error))
             CommitControlEdit(owner, confirm);
     }
-    return 0;
+    return {};
 }
 
 void CollectRequiredValueRefs(CLongArray& references)

@@ -1004,7 +1004,7 @@ BOOL CKAPSpread::StoreCellValue(int32_t column, int32_t row)
     if (store || undefine) {
         SHORT status = StoreGridValue(command, keyword, store, m_lCellPosition, element, undefine ? 0 : 5,
                                       m_nCellListFlag);
-        stored = CommitControlStore(status, keyword, parent, 1) != 0;
+        stored = CommitControlStore(status, keyword, parent, 1).kept != 0;
         if (self.Gone())
             return stored;
     }

@@ -8,24 +8,6 @@ ScreenEditServices& TheScreenEditServices()
     return services;
 }
 
-int16_t EditTrackingIsOn()
-{
-    auto on = TheScreenEditServices().editTrackingIsOn;
-    return on ? on() : 0;
-}
-
-int16_t AskingForRequiredValues()
-{
-    auto asking = TheScreenEditServices().askingForRequiredValues;
-    return asking ? asking() : 0;
-}
-
-int16_t CommitControlEdit(CWnd* owner, int16_t confirm)
-{
-    auto commit = TheScreenEditServices().commitControlEdit;
-    return commit ? commit(owner, confirm) : 0;
-}
-
 void ApplyControlModifications(CWnd* control, CWnd* parent, int16_t force)
 {
     if (auto apply = TheScreenEditServices().applyControlModifications)
@@ -36,12 +18,6 @@ int16_t EnsureTitleComponent(int32_t command, CWnd* owner)
 {
     auto ensure = TheScreenEditServices().ensureTitleComponent;
     return ensure ? ensure(command, owner) : 0;
-}
-
-void MarkProjectModified()
-{
-    if (auto mark = TheScreenEditServices().markProjectModified)
-        mark();
 }
 
 void ReevaluateScreenComponent(CWnd* owner, int16_t screenId)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "base/messages.h"
+#include "base/modeledit.h"
 #include "classlib.h"
 #include "screens/kapcontrols.h"
 
@@ -34,6 +35,8 @@ class CLocateScrn;        // the locate-site screen with its map
 
 // The parent tab dialog of a CKAPTabDlgPage, else the window itself.
 CWnd* GetOwnerDialog(CWnd* window);
+// The owner given, else the frame's active view, else the frame.
+CWnd* OwnerOrView(CWnd* owner, CFrameWnd* frame);
 // Appends one line per record of the data library's error list; the count.
 int16_t FormatVynErrors(CString& text);
 // After an edit: the components whose changed value now holds the required
@@ -73,27 +76,27 @@ int32_t ComponentDependents(int32_t command, int32_t reference, BOOL withRelatio
 // Whether the current edit's modification list holds the command and keyword.
 BOOL IsKeywordModified(int32_t command, int32_t keyword);
 
-// What a data-bound control asks of the edit commit when it stores a value;
-// done by the commit, under the main frame.
-// 1 when edits are tracked and applied at once.
-int16_t EditTrackingIsOn();
-// 1 while required values are being asked for.
-int16_t AskingForRequiredValues();
-// The stored value is kept (1) or rolled back (0), confirmed with the owner
-// when `confirm` is set.
-int16_t CommitControlEdit(CWnd* owner, int16_t confirm = 1);
+// The edit commit, which ends the edit that values stored in the data
+// library began: with the library's errors it shows them and rolls the edit
+// back; otherwise, unless components are being evaluated again, the rooms
+// above confirm it with `owner` (the frame's active view, else the frame,
+// when none) where `confirm` and the options say so and evaluate its
+// components again, and it is kept or rolled back. The result says which,
+// and whether the model changed; a change marks the project. The tracking
+// state and the project's mark: base/modeledit.h.
+EditCommitResult CommitEdit(CWnd* owner, int16_t confirm, CFrameWnd* frame);
+// The same in the main frame, for a data-bound control's store.
+EditCommitResult CommitControlEdit(CWnd* owner, int16_t confirm = 1);
 // The same after a control's store of `keyword` that answered `status`: a
 // store the data library refused (0) is not kept, and only the errors it
 // left, naming its keyword, are shown (as a refused commit shows them).
-int16_t CommitControlStore(SHORT status, int32_t keyword, CWnd* owner, int16_t confirm = 1);
+EditCommitResult CommitControlStore(SHORT status, int32_t keyword, CWnd* owner, int16_t confirm = 1);
 // Tells everything concerned what the control's store changed; `force`
 // does so even when nothing was recorded as modified.
 void ApplyControlModifications(CWnd* control, CWnd* parent, int16_t force = 0);
 // Before a store into the command: the default TITLE component when the
 // command is TITLE and the model has none; 0 when it could not be made.
 int16_t EnsureTitleComponent(int32_t command, CWnd* owner);
-// Marks the open project changed.
-void MarkProjectModified();
 // Evaluates the active component of the command a screen id belongs to
 // again, and refreshes what depends on it.
 void ReevaluateScreenComponent(CWnd* owner, int16_t screenId);
@@ -113,12 +116,13 @@ extern int16_t& DiagramDrawnFlag;
 // What the screens call of the edit commit (filled by the commands) and of
 // the dialogs (filled by them).
 struct ScreenEditServices {
-    int16_t (*editTrackingIsOn)() = nullptr;
-    int16_t (*askingForRequiredValues)() = nullptr;
-    int16_t (*commitControlEdit)(CWnd* owner, int16_t confirm) = nullptr;
+    // The edit commit's step before it keeps an edit without errors: the
+    // confirmation and the components evaluated again; 0 when the user
+    // refused the edit.
+    int16_t (*confirmAndReevaluateEdit)(CWnd* owner, int16_t confirm, int32_t modifications,
+                                        CFrameWnd* frame) = nullptr;
     void (*applyControlModifications)(CWnd* control, CWnd* parent, int16_t force) = nullptr;
     int16_t (*ensureTitleComponent)(int32_t command, CWnd* owner) = nullptr;
-    void (*markProjectModified)() = nullptr;
     void (*reevaluateScreenComponent)(CWnd* owner, int16_t screenId) = nullptr;
     void (*reevaluateModuleComponent)(CWnd* owner, int16_t state) = nullptr;
 

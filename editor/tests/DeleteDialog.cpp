@@ -441,6 +441,7 @@ TEST_F(DeleteDialog, PromptingForEachLinkAsksForEveryFollowerInTurn)
         });
     };
     program.AnswerMessageBox("Error resolving linkages", IDOK);
+    frame->GetActiveDocument()->SetModifiedFlag(FALSE);
     CDeleteDlg dialog(zone, deleted, frame);
     program.WhenIdle([&] {
         CDeleteDlg* open = OpenDialog();
@@ -464,6 +465,7 @@ TEST_F(DeleteDialog, PromptingForEachLinkAsksForEveryFollowerInTurn)
               "Error resolving linkages to the component being deleted.");
     EXPECT_EQ(ComponentNamed("ZONE", "Meeting room first zone"), deleted);
     EXPECT_EQ(GETACTIVEVYNREFERENCE(zone), deleted);
+    EXPECT_FALSE(frame->GetActiveDocument()->IsModified()) << "nothing changed: Exit asks nothing";
 }
 
 // With "Prompt for each keyword reassignment or reset" every roof naming

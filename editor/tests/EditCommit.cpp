@@ -110,7 +110,7 @@ protected:
 TEST_F(EditCommit, AValidValueIsKeptAndMarksTheProjectModified)
 {
     ASSERT_EQ(StoreNumber(space, height, 4.5f), 5);
-    EXPECT_EQ(CommitEdit(nullptr, 1, frame), 1);
+    EXPECT_EQ(CommitEdit(nullptr, 1, frame).kept, 1);
     EXPECT_FLOAT_EQ(Number(space, height), 4.5f);
     EXPECT_TRUE(DocumentModified());
     EXPECT_TRUE(program.MessageBoxesShown().empty());
@@ -122,11 +122,11 @@ TEST_F(EditCommit, AValidValueIsKeptAndMarksTheProjectModified)
 TEST_F(EditCommit, AnEditThatChangesNoValueLeavesTheProjectUnchanged)
 {
     ASSERT_EQ(StoreNumber(space, height, 4.5f), 5);
-    ASSERT_EQ(CommitEdit(nullptr, 1, frame), 1);
+    ASSERT_EQ(CommitEdit(nullptr, 1, frame).kept, 1);
     frame->GetActiveDocument()->SetModifiedFlag(FALSE);
 
     ASSERT_EQ(StoreNumber(space, height, 4.5f), 5);
-    EXPECT_EQ(CommitEdit(nullptr, 1, frame), 1);
+    EXPECT_EQ(CommitEdit(nullptr, 1, frame).kept, 1);
     EXPECT_FALSE(DocumentModified()) << "the same value again";
     program.AnswerMessageBox("Component has no errors.", IDOK);
     CheckComponent(space, -1, frame);
@@ -139,8 +139,40 @@ TEST_F(EditCommit, AnEditThatChangesNoValueLeavesTheProjectUnchanged)
     EXPECT_FALSE(DocumentModified()) << "at its default already";
 
     ASSERT_EQ(StoreNumber(space, height, 5.0f), 5);
-    EXPECT_EQ(CommitEdit(nullptr, 1, frame), 1);
+    EXPECT_EQ(CommitEdit(nullptr, 1, frame).kept, 1);
     EXPECT_TRUE(DocumentModified());
+}
+
+// The commit says what it did, on the dialogs' road and the controls' alike:
+// kept or rolled back, and whether the model is other than it was.
+TEST_F(EditCommit, TheCommitSaysWhetherItKeptTheEditAndWhetherTheModelChanged)
+{
+    ASSERT_EQ(StoreNumber(space, height, 4.5f), 5);
+    ASSERT_TRUE(CommitEdit(nullptr, 1, frame));
+    const struct {
+        const char* name;
+        float value;
+        bool control;
+        int16_t kept;
+        BOOL changed;
+    } cases[] = {
+        {"the same value again", 4.5f, false, 1, FALSE},
+        {"the same value from a control", 4.5f, true, 1, FALSE},
+        {"another value", 5.0f, false, 1, TRUE},
+        {"another value from a control", 5.5f, true, 1, TRUE},
+        {"a value outside its limits", 500.0f, false, 0, FALSE},
+        {"a value outside its limits from a control", 500.0f, true, 0, FALSE},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        if (!each.kept)
+            program.AnswerMessageBox("reset to its previous value", IDOK);
+        StoreNumber(space, height, each.value);
+        EditCommitResult result =
+            each.control ? CommitControlEdit(nullptr, 1) : CommitEdit(nullptr, 1, frame);
+        EXPECT_EQ(result.kept, each.kept);
+        EXPECT_EQ(result.changed, each.changed);
+    }
 }
 
 TEST_F(EditCommit, AValueOutsideItsLimitsShowsItsErrorAndIsRolledBack)
@@ -148,7 +180,7 @@ TEST_F(EditCommit, AValueOutsideItsLimitsShowsItsErrorAndIsRolledBack)
     float before = Number(space, height);
     StoreNumber(space, height, 500.0f);
     program.AnswerMessageBox("reset to its previous value", IDOK);
-    EXPECT_EQ(CommitEdit(nullptr, 1, frame), 0);
+    EXPECT_EQ(CommitEdit(nullptr, 1, frame).kept, 0);
 
     EXPECT_FLOAT_EQ(Number(space, height), before);
     EXPECT_FALSE(DocumentModified());
@@ -170,11 +202,11 @@ TEST_F(EditCommit, TheConfirmationIsAskedForSeveralModificationsOnlyAndCancelRol
     float widthBefore = Number(space, width);
 
     StoreNumber(space, height, 4.0f);
-    EXPECT_EQ(CommitEdit(nullptr, 1, frame), 1) << "one modification: no confirmation";
+    EXPECT_EQ(CommitEdit(nullptr, 1, frame).kept, 1) << "one modification: no confirmation";
 
     StoreNumber(space, height, 4.2f);
     StoreNumber(space, width, 9.0f);
-    EXPECT_EQ(CommitEdit(nullptr, 0, frame), 1) << "without the confirm flag";
+    EXPECT_EQ(CommitEdit(nullptr, 0, frame).kept, 1) << "without the confirm flag";
 
     heightBefore = Number(space, height);
     widthBefore = Number(space, width);
@@ -182,7 +214,7 @@ TEST_F(EditCommit, TheConfirmationIsAskedForSeveralModificationsOnlyAndCancelRol
     StoreNumber(space, width, 11.0f);
     int seen = 0;
     CloseDialogWhenIdle(31618, WM_PRESSCANCEL, seen);
-    EXPECT_EQ(CommitEdit(nullptr, 1, frame), 0);
+    EXPECT_EQ(CommitEdit(nullptr, 1, frame).kept, 0);
     EXPECT_EQ(seen, 1);
     EXPECT_FLOAT_EQ(Number(space, height), heightBefore);
     EXPECT_FLOAT_EQ(Number(space, width), widthBefore);
@@ -190,7 +222,7 @@ TEST_F(EditCommit, TheConfirmationIsAskedForSeveralModificationsOnlyAndCancelRol
     StoreNumber(space, height, 5.0f);
     StoreNumber(space, width, 11.0f);
     CloseDialogWhenIdle(31618, WM_PRESSOK, seen);
-    EXPECT_EQ(CommitEdit(nullptr, 1, frame), 1);
+    EXPECT_EQ(CommitEdit(nullptr, 1, frame).kept, 1);
     EXPECT_EQ(seen, 2);
     EXPECT_FLOAT_EQ(Number(space, width), 11.0f);
 }
@@ -335,7 +367,7 @@ TEST_F(EditCommit, GeometryIsRecalculatedForGeometryKeywordsOnly)
     };
     ASSERT_FLOAT_EQ(firstX(), 0.0f);
     StoreNumber(floor, floorX, 7.0f);
-    ASSERT_EQ(CommitEdit(nullptr, 1, frame), 1);
+    ASSERT_EQ(CommitEdit(nullptr, 1, frame).kept, 1);
     const struct {
         LONG command, keyword;
         int16_t geometryUpdates;
@@ -425,7 +457,7 @@ TEST_F(EditCommit, AResetPutsTheDefaultBackAndTellsTheControlsOwner)
 {
     LONG areaPerPerson = KeywordIndex("SPACE", "AREA/PERSON");
     StoreNumber(space, areaPerPerson, 12.0f);
-    ASSERT_EQ(CommitEdit(nullptr, 1, frame), 1);
+    ASSERT_EQ(CommitEdit(nullptr, 1, frame).kept, 1);
     auto* owner = new CRecordingDlg;
     CWnd control;
     ASSERT_TRUE(control.Create("static", "", WS_CHILD, CRect(0, 0, 1, 1), owner, 31500));
@@ -502,25 +534,42 @@ TEST_F(EditCommit, ThePanesFollowTheFocusedEditsBinding)
 }
 
 // OK in the expression dialog (on the frame, which commits what it stores)
-// marks the project modified and hands the focus back to the control;
-// Cancel changes nothing.
-TEST_F(EditCommit, TheExpressionDialogsOkMarksTheProjectModified)
+// marks the project modified when what it stored changed the model, and
+// hands the focus back to the control; Cancel changes nothing.
+TEST_F(EditCommit, TheExpressionDialogsOkMarksTheProjectModifiedWhenItChangedTheModel)
 {
     auto* owner = new CRecordingDlg;
     owner->ShowWindow(SW_SHOW);
     CWnd control;
     ASSERT_TRUE(control.Create("edit", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), owner, 800));
     const struct {
+        const char* name;
         UINT press;
+        const char* expression; // none: as the dialog shows it
         int16_t result;
-    } cases[] = {{WM_PRESSCANCEL, 0}, {WM_PRESSOK, 1}};
+        bool modified;
+    } cases[] = {
+        {"Cancel", WM_PRESSCANCEL, "2 + 1.5", 0, false},
+        {"OK on another expression", WM_PRESSOK, "2 + 1.5", 1, true},
+        {"OK on the expression it holds", WM_PRESSOK, nullptr, 1, false},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.press);
+        SCOPED_TRACE(c.name);
+        frame->GetActiveDocument()->SetModifiedFlag(FALSE);
         int seen = 0;
-        CloseDialogWhenIdle(31730, c.press, seen);
+        program.WhenIdle([&] {
+            CWnd* active = CWnd::FromHandlePermanent(GetActiveWindow());
+            if (!active || !active->IsKindOf(RUNTIME_CLASS(CKAPDlg)) ||
+                static_cast<CKAPDlg*>(active)->m_nScreenId != 31730)
+                return;
+            ++seen;
+            if (c.expression)
+                active->GetDlgItem(31731)->SetWindowText(c.expression);
+            active->PostMessage(c.press);
+        });
         EXPECT_EQ(RunExpressionDialog(space, height, -1, 0, frame, &control, 1, 0, frame), c.result);
         EXPECT_EQ(seen, 1);
-        EXPECT_EQ(DocumentModified(), c.result == 1);
+        EXPECT_EQ(DocumentModified(), c.modified);
         EXPECT_EQ(CWnd::GetFocus(), &control);
     }
     control.DestroyWindow();

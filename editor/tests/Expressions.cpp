@@ -104,7 +104,10 @@ protected:
         program.TypeText(text);
     }
     void PressOk(HWND dialog) { ClickOn(program.FindById(dialog, IDOK)); }
-    std::string FloorHeightKey() const { return "key(" + std::to_string(floorHeight) + ", \"Ground floor\")"; }
+    std::string FloorHeightKey() const
+    {
+        return "key(" + std::to_string(floorHeight) + ", \"Ground floor\")";
+    }
 
     CView* view = nullptr;
     LONG space = 0, height = 0, floorHeight = 0, groundFloor = 0;
@@ -131,10 +134,10 @@ TEST_F(Expressions, TheHeightFollowsTheFloorThroughAnExpressionTypedInTheQuickMe
     EXPECT_EQ(CWnd::GetFocus(), HeightEdit()) << "the focus goes back to the edit";
 
     float raised = 4.25f;
-    ASSERT_EQ(VYNSETDATA(VynCommandIndex("FLOOR"), floorHeight, &raised, groundFloor, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0,
-                         0, 0, 0, 1, 1),
+    ASSERT_EQ(VYNSETDATA(VynCommandIndex("FLOOR"), floorHeight, &raised, groundFloor, 0, 0, 1, 0, 0, 0, 0, 0,
+                         0, 0, 0, 0, 0, 1, 1),
               5);
-    EXPECT_EQ(CommitEdit(nullptr, 0, frame), 1);
+    EXPECT_EQ(CommitEdit(nullptr, 0, frame).kept, 1);
     EXPECT_FLOAT_EQ(Height(office), 3.75f);
 
     // A faulty expression: the commit's message, the faulty characters
@@ -149,8 +152,8 @@ TEST_F(Expressions, TheHeightFollowsTheFloorThroughAnExpressionTypedInTheQuickMe
         PressOk(dialog);
         program.WhenIdle([&, dialog] {
             stayed = ::IsWindowVisible(dialog);
-            auto selection =
-                static_cast<DWORD>(::SendMessage(program.FindById(dialog, ExpressionEditId), EM_GETSEL, 0, 0));
+            auto selection = static_cast<DWORD>(
+                ::SendMessage(program.FindById(dialog, ExpressionEditId), EM_GETSEL, 0, 0));
             first = LOWORD(selection);
             end = HIWORD(selection);
             ::PostMessage(dialog, WM_PRESSCANCEL, 0, 0);
@@ -220,7 +223,9 @@ TEST_F(Expressions, WithConfirmationAnEditOfSeveralValuesIsRestoredByCancel)
         });
         // Once the confirmation has gone, the dialog is still there.
         program.WhenWindowAppears(
-            [dialog](HWND) { return !::FindWindow(nullptr, "Confirm Data Modifications") && ::IsWindowEnabled(dialog); },
+            [dialog](HWND) {
+                return !::FindWindow(nullptr, "Confirm Data Modifications") && ::IsWindowEnabled(dialog);
+            },
             [&, dialog](HWND) {
                 expressionDialogStayed = ::IsWindowVisible(dialog);
                 ::PostMessage(dialog, WM_PRESSCANCEL, 0, 0);
@@ -229,11 +234,12 @@ TEST_F(Expressions, WithConfirmationAnEditOfSeveralValuesIsRestoredByCancel)
     ChooseFromHeightQuickMenu("User Input Expression");
     program.PumpUntilIdle();
     EXPECT_EQ(title, "Confirm Data Modifications");
-    for (const char* line : {"This data modification will cause other values to change.",
-                             "Press OK to accept all data modifications or", "Cancel to restore the previous values."})
-        EXPECT_TRUE(std::any_of(log->lines.begin(), log->lines.end(),
-                                [line](const std::string& call) { return call.find(line) != std::string::npos; }))
-            << line;
+    for (const char* line :
+         {"This data modification will cause other values to change.",
+          "Press OK to accept all data modifications or", "Cancel to restore the previous values."})
+        EXPECT_TRUE(std::any_of(log->lines.begin(), log->lines.end(), [line](const std::string& call) {
+            return call.find(line) != std::string::npos;
+        })) << line;
     EXPECT_EQ(ok, "OK");
     EXPECT_EQ(cancel, "Cancel");
     EXPECT_TRUE(expressionDialogStayed);
@@ -242,4 +248,41 @@ TEST_F(Expressions, WithConfirmationAnEditOfSeveralValuesIsRestoredByCancel)
     EXPECT_NE(GETVYNDATATYPE(space, height, 0, leader, 0), 6);
     EXPECT_TRUE(program.MessageBoxesShown().empty());
     ASSERT_TRUE(WriteIniInt("options", "ConfirmMods", 0));
+}
+
+// OK on what the dialog already holds leaves the project as it was: Exit
+// does not ask to save it. Another expression or default changes it.
+TEST_F(Expressions, StoringTheSameExpressionOrDefaultAgainLeavesTheProjectAsItWas)
+{
+    const struct {
+        const char* title;
+        const char* item;
+        UINT field;
+        std::string text, other;
+    } cases[] = {
+        {"User Input Expression", "User Input Expression", ExpressionEditId, FloorHeightKey() + " - 0.5",
+         FloorHeightKey() + " - 0.25"},
+        {"User-Defined Default", "Edit/View User Default", DefaultValueId, "2.8", "2.9"},
+    };
+    CDocument* document = frame->GetActiveDocument();
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.title);
+        auto store = [&](const std::string& text) {
+            program.WhenWindowAppears(each.title, [&](HWND dialog) {
+                TypeInto(dialog, each.field, text);
+                PressOk(dialog);
+            });
+            ChooseFromHeightQuickMenu(each.item);
+            program.PumpUntilIdle();
+        };
+        store(each.text);
+        ASSERT_TRUE(document->IsModified());
+        document->SetModifiedFlag(FALSE);
+        store(each.text);
+        EXPECT_FALSE(document->IsModified()) << "the same again";
+        store(each.other);
+        EXPECT_TRUE(document->IsModified()) << "another";
+        document->SetModifiedFlag(FALSE);
+    }
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
 }

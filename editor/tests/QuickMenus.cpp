@@ -306,7 +306,7 @@ TEST_F(QuickMenus, SetToDefaultResetsTheFocusedValueAndNeedsABinding)
     ASSERT_EQ(VYNSETDATA(space, areaPerPerson, &value, 0, 0, 0, EditTrackingOn, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                          1, 1),
               5);
-    ASSERT_EQ(CommitEdit(nullptr, 1, frame), 1);
+    ASSERT_EQ(CommitEdit(nullptr, 1, frame).kept, 1);
 
     CKAPEdit* unbound = FocusedEdit(UnboundCommand);
     unbound->m_binding.command = UnboundCommand;

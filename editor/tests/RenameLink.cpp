@@ -253,6 +253,31 @@ TEST_F(RenameLink, ASpaceRenamedInItsNameBoxShowsTheNewNameEverywhere)
     EXPECT_EQ(NameOf(space, active), "Lobby");
 }
 
+// A rename to the name the space has leaves the project as it was, so
+// Exit does not ask to save; another name is a change the project keeps.
+TEST_F(RenameLink, ARenameMarksTheProjectOnlyWhenTheNameChanged)
+{
+    CKAPComboBox* box = NameBox(FloorViewState);
+    ASSERT_NE(box, nullptr);
+    const std::string before = NameOf(space, GETACTIVEVYNREFERENCE(space));
+    const struct {
+        const char* name;
+        bool modified;
+    } cases[] = {{before.c_str(), false}, {"Lobby", true}, {"Lobby", false}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        frame->GetActiveDocument()->SetModifiedFlag(FALSE);
+        WhenRenameLink("Rename Building Component", [&](CRenameLinkDlg& dialog) { Type(dialog, each.name); });
+        box = NameBox(FloorViewState);
+        ASSERT_NE(box, nullptr);
+        ChooseIn(box, ComboRename);
+        program.PumpUntilIdle();
+        EXPECT_EQ(NameOf(space, GETACTIVEVYNREFERENCE(space)), each.name);
+        EXPECT_EQ(frame->GetActiveDocument()->IsModified(), each.modified);
+    }
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
 // The link dialog offers "- none -" and the walls before the wall that it
 // may follow: in mode 1 with the present target chosen, in mode 2 without
 // it. Choosing the present target, or nothing, changes nothing.
@@ -317,7 +342,7 @@ TEST_F(RenameLink, AWallLinkedFollowsItsTargetAndUnlinkedIsAskedForWhatItLacks)
     // A value the target is given passes on to the linked wall.
     float value = 0.6f;
     ASSERT_TRUE(VYNSETDATA(wall, emissivity, &value, south, 0, 0, 1, -1, 0, 5, 0, 0, 0, 0, 0, 0, 1, 1, 1));
-    ASSERT_EQ(CommitEdit(frame, 0, frame), 1);
+    ASSERT_EQ(CommitEdit(frame, 0, frame).kept, 1);
     float followed = 0;
     SHORT status = VYNRETRIEVEDATA(wall, emissivity, &followed, north, -1, -1, 0, -1, -1, -1, -1, 0, 2);
     EXPECT_FLOAT_EQ(followed, 0.6f);
@@ -333,7 +358,7 @@ TEST_F(RenameLink, AWallLinkedFollowsItsTargetAndUnlinkedIsAskedForWhatItLacks)
     ASSERT_GT(outerWall, 0);
     ASSERT_TRUE(
         VYNSETDATA(wall, construction, &outerWall, south, 0, 0, 1, -1, 0, 5, 0, 0, 0, 0, 0, 0, 0, 1, 1));
-    ASSERT_EQ(CommitEdit(frame, 0, frame), 1);
+    ASSERT_EQ(CommitEdit(frame, 0, frame).kept, 1);
     LONG inherited = 0;
     EXPECT_EQ(VYNRETRIEVEDATA(wall, construction, &inherited, north, -1, -1, 0, -1, -1, -1, -1, 0, 2), 9);
     EXPECT_EQ(inherited, outerWall);

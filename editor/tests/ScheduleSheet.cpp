@@ -552,7 +552,7 @@ TEST_F(ScheduleSheetOnSample, AWeekListChangeIsKeptWholeAndChangesTheProject)
             float thirteen = 13;
             program.AnswerMessageBox("The data just modified is being reset", IDOK);
             VYNSETDATA(command, months, &thirteen, office, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1);
-            EXPECT_EQ(CommitEdit(&page, 0, frame), 0);
+            EXPECT_EQ(CommitEdit(&page, 0, frame).kept, 0);
             EXPECT_EQ(Read(office), changed);
             EXPECT_TRUE(document->IsModified());
         }

@@ -612,7 +612,7 @@ TEST_F(HolidayList, AListEditStaysWholeThroughARefusedEditAndExit)
                 float thirteen = 13;
                 program.AnswerMessageBox("The data just modified is being reset", IDOK);
                 VYNSETDATA(command, months, &thirteen, -1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1);
-                EXPECT_EQ(CommitEdit(nullptr, 0, frame), 0);
+                EXPECT_EQ(CommitEdit(nullptr, 0, frame).kept, 0);
                 EXPECT_EQ(program.MessageBoxesShown().size(), shown + 1);
             } else if (each.changed) {
                 program.AnswerMessageBox("Save Changes", IDCANCEL);

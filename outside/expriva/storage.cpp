@@ -408,14 +408,25 @@ std::int32_t Store::StoreExpression()
     std::size_t mark = m_evaluator.EditMark();
     std::int32_t modifications = LoadInt32(m_evaluator.m_mods.data() + modlist::Count);
     std::int32_t status = m_request.kind;
-    std::int32_t handle =
-        m_evaluator.AddExpression({std::string(text), std::move(program), status, m_request.command,
-                                   m_request.keyword, e, m_request.reference});
+    // The expression a value or default holds, stored there again, keeps
+    // its handle: the model stays as it was.
+    auto handleFor = [&](std::int64_t holder, std::int32_t heldStatus) {
+        if (heldStatus == status)
+            if (const Expression* held = m_evaluator.FindExpression(CellBits(holder + L_));
+                held && held->text == text && held->status == status && held->command == m_request.command &&
+                held->keyword == m_request.keyword && held->element == e &&
+                held->reference == m_request.reference)
+                return CellBits(holder + L_);
+        return m_evaluator.AddExpression({std::string(text), std::move(program), status, m_request.command,
+                                          m_request.keyword, e, m_request.reference});
+    };
+    std::int32_t handle = 0;
     std::vector<std::uint64_t> nodes;
     std::int64_t position = m_valueCell - m_base - m_command.FirstValueOffset() + e;
     if (status == StatusLibraryExpression || status == StatusEnteredExpression ||
         status == StatusLinkedExpression) {
         std::int64_t cell = m_valueCell + e;
+        handle = handleFor(cell, CellBits(cell) % StatusModulus);
         WriteCell(cell, WithStatus(CellBits(cell), status));
         WriteCell(cell + L_, handle);
         nodes.push_back(
@@ -431,6 +442,7 @@ std::int32_t Store::StoreExpression()
             return Refuse("The command has no default storage.");
         std::int32_t userStatus = CellBits(setCell + 2 * L_ + position) & 0xFFFF;
         bool userDefault = userStatus == StatusUserDefault || userStatus == StatusUserDefaultExpression;
+        handle = handleFor(statusCell, CellBits(statusCell) & 0xFFFF);
         WriteCell(statusCell, (CellBits(statusCell) & ~0xFFFF) | status);
         WriteCell(statusCell + L_, handle);
         // A command default expression reaches no component while a user

@@ -165,6 +165,28 @@ TEST_F(ValueStorage, ACopyTouchesOnlyTheKeywordsOfTheComponentsOwnSet)
     EXPECT_EQ(Read("DAY-SCHEDULE", values, copy, 4), 0.25f) << "the copy's expression is its own";
 }
 
+// An expression stored again where it stands leaves the model as it was;
+// another text changes it.
+TEST_F(ValueStorage, TheSameExpressionStoredAgainChangesNothing)
+{
+    LONG day = vocabulary->FindCommand("DAY-SCHEDULE")->index;
+    LONG r = Create("DAY-SCHEDULE", "Office day");
+    int values = Keyword("DAY-SCHEDULE", "VALUES");
+    auto storeExpression = [&](const char* expression) {
+        std::string text = expression;
+        return VYNEXPSETDATA(day, values, 4, r, text.data(), 0, 0, 0, KindExpression, 0, 1, 0, 1, 0, 0, 0, 0,
+                             block, 1);
+    };
+    ASSERT_GT(storeExpression("2 * 0.125"), 0);
+    VYNEXPINSTALLVALUES(1);
+    ASSERT_GT(storeExpression("2 * 0.125"), 0);
+    EXPECT_EQ(expriva::internal::ExprivaEditChangedModel(), 0);
+    VYNEXPINSTALLVALUES(1);
+    ASSERT_GT(storeExpression("2 * 0.25"), 0);
+    EXPECT_EQ(expriva::internal::ExprivaEditChangedModel(), 1);
+    EXPECT_EQ(Read("DAY-SCHEDULE", values, r, 4), 0.5f);
+}
+
 TEST_F(ValueStorage, ClearingTheDependencyDataEndsTheEdit)
 {
     LONG r = Create("SPACE", "Office");
@@ -212,16 +234,18 @@ TEST_F(ValueStorage, AReportSubjectIsAFixedSubjectOrAComponentOfASubjectType)
     int subject = Keyword("REPORT-BLOCK", "VARIABLE-TYPE");
     ProcessorBlock b(block);
     std::byte* work = arena.base + b.Int32(block::WorkArray);
-    auto nameOf = [&](LONG r) { return ReferenceRecord(work + std::size_t(r - 1) * reference::Size).Symbol(); };
+    auto nameOf = [&](LONG r) {
+        return ReferenceRecord(work + std::size_t(r - 1) * reference::Size).Symbol();
+    };
     auto store = [&](std::int32_t symbol) {
-        return VYNEXPSETDATA(vocabulary->FindCommand("REPORT-BLOCK")->index, subject, -1, reportBlock, &symbol, 0,
-                             0, 0, 5, 0, 1, 0, 1, 0, 0, 0, 0, block, 1);
+        return VYNEXPSETDATA(vocabulary->FindCommand("REPORT-BLOCK")->index, subject, -1, reportBlock,
+                             &symbol, 0, 0, 0, 5, 0, 1, 0, 1, 0, 0, 0, 0, block, 1);
     };
     const struct {
         std::int32_t symbol;
         bool taken;
     } cases[] = {
-        {vocabulary->FindSymbol(120, "SOLAR"), true},        // the keyword's own type
+        {vocabulary->FindSymbol(120, "SOLAR"), true},          // the keyword's own type
         {vocabulary->FindSymbol(121, "BUILDING-LOADS"), true}, // another fixed subject
         {nameOf(space), true},                                 // a component of a subject type
         {nameOf(schedule), false},

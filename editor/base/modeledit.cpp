@@ -1,0 +1,43 @@
+#include "base/modeledit.h"
+
+#include "base/editorstate.h"
+#include "base/waitcursor.h"
+
+#include "tessaro/tessaro.h"
+
+int16_t EditTrackingIsOn()
+{
+    return TheCoreState.EditTrackingOn;
+}
+
+int16_t AskingForRequiredValues()
+{
+    return TheCoreState.RequiredPromptDepth > 0 ? 1 : 0;
+}
+
+void MarkDocumentModified(CFrameWnd* frame)
+{
+    if (CDocument* document = frame->GetActiveDocument())
+        document->SetModifiedFlag(TRUE);
+}
+
+void MarkProjectModified()
+{
+    CWnd* main = AfxGetMainWnd();
+    if (main && main->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+        MarkDocumentModified(static_cast<CFrameWnd*>(main));
+}
+
+EditCommitResult InstallEdit(int16_t keep, CFrameWnd* frame)
+{
+    // An edit that stored only what was already there leaves the project
+    // as it was.
+    const BOOL changed = keep && tessaro::internal::TessaroEditChangedModel();
+    {
+        WaitCursor wait;
+        TESSAROINSTALLVALUES(keep);
+    }
+    if (changed && frame && frame->GetActiveView())
+        MarkDocumentModified(frame);
+    return {keep, changed};
+}
