@@ -1,5 +1,7 @@
 #include "TestWindows.h"
 
+#include <functional>
+
 using namespace testwindows;
 
 namespace {
@@ -256,6 +258,62 @@ TEST_F(Painting, HidingAWindowRepaintsWhatItCovered)
     EXPECT_EQ(program.PixelAt(10, 10), White) << "the part of A that was never covered is not painted";
     EXPECT_EQ(program.PixelAt(75, 75), Black);
     EXPECT_EQ(program.PixelAt(120, 120), GetSysColor(COLOR_BACKGROUND)) << "the desktop shows again";
+}
+
+// A window of a save-bits class (as menus are) puts back the screen it
+// covered when it goes, so the windows under it are not asked to paint:
+// what A showed there (white, drawn without telling anyone) comes back.
+// Whatever may have changed under it meanwhile gives that screen up, and A
+// paints what was covered as for any other window.
+TEST_F(Painting, ASaveBitsWindowPutsBackWhatItCoveredUnlessSomethingUnderItChanged)
+{
+    WNDCLASS wc{};
+    wc.style = CS_SAVEBITS;
+    wc.lpfnWndProc = LoggingProc;
+    wc.hbrBackground = HBRUSH(static_cast<WORD>(COLOR_WINDOW + 1));
+    wc.lpszClassName = "SaveBits";
+    ASSERT_TRUE(RegisterClass(&wc));
+    struct Case {
+        const char* name;
+        std::function<void(HWND below, HWND saving)> meanwhile;
+        std::vector<Painted> painted;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [](HWND, HWND) {}, {}},
+        {"the window under it invalidated",
+         [](HWND below, HWND) { InvalidateRect(below, nullptr, TRUE); },
+         {{"A", "(50,50,100,100)", false}}},
+        {"another window placed under it",
+         [this](HWND, HWND) {
+             HWND other = TopLevel("C", 200, 200, 20, 20);
+             SetWindowPos(other, HWND_BOTTOM, 60, 60, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+             DestroyWindow(other);
+         },
+         {{"A", "(50,50,100,100)", false}}},
+        {"the save-bits window moved",
+         [](HWND, HWND saving) { SetWindowPos(saving, nullptr, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
+         {{"A", "(40,40,100,100)", false}}},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        HWND below = TopLevel("A", 0, 0, 100, 100);
+        program.PumpUntilIdle();
+        Whiten(below);
+        HWND saving = CreateWindow("SaveBits", "B", WS_POPUP | WS_VISIBLE, 50, 50, 100, 100, nullptr, nullptr,
+                                   nullptr, nullptr);
+        program.PumpUntilIdle();
+        ASSERT_EQ(program.PixelAt(75, 75), Black) << "B painted itself";
+        each.meanwhile(below, saving);
+        program.PumpUntilIdle();
+        TakePainted();
+        DestroyWindow(saving);
+        program.PumpUntilIdle();
+        EXPECT_EQ(TakePainted(), each.painted);
+        EXPECT_EQ(program.PixelAt(75, 75), each.painted.empty() ? White : Black);
+        EXPECT_EQ(program.PixelAt(120, 120), GetSysColor(COLOR_BACKGROUND)) << "the desktop shows again";
+        DestroyWindow(below);
+        program.PumpUntilIdle();
+    }
 }
 
 TEST_F(Painting, BringingAWindowToTheTopPaintsOnlyWhatWasHidden)

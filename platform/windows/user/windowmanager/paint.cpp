@@ -291,8 +291,11 @@ void SetPaintBelow(Window& window, bool paintBelow)
 void InvalidateScreen(Window& window, const Rgn& screenRegion, UINT flags)
 {
     // Nothing of the window or its children lies in the region: nothing to add or remove.
-    if (!IsDesktop(window) && ScreenWindowBox(window).Intersect(screenRegion.Bounds()).IsEmpty())
+    Box reach = ScreenWindowBox(window).Intersect(screenRegion.Bounds());
+    if (!IsDesktop(window) && reach.IsEmpty())
         return;
+    if (flags & RDW_INVALIDATE)
+        DiscardBitsUnder(window, IsDesktop(window) ? screenRegion.Bounds() : reach);
     if (IsDesktop(window)) {
         if (flags & RDW_INVALIDATE)
             PaintDesktop(screenRegion);

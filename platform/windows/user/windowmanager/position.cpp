@@ -191,6 +191,8 @@ void RepaintAfterPlacing(Window& window, const Rgn& before, const PlacingChange&
     exposed -= after;
     if (shown)
         exposed -= IconTitleBox(window); // drawn again below
+    else if (change.wasShown)
+        RestoreBitsUnder(window, exposed);
     if (!exposed.IsEmpty())
         Expose(exposed);
     if (shown && (window.style & WS_MINIMIZE))
@@ -239,6 +241,7 @@ bool PlaceWindow(Window& target, HWND insertAfter, int x, int y, int cx, int cy,
     Box rect = RequestedRect(oldRect, pos, flags);
 
     change.wasShown = IsShown(*window);
+    Box oldScreenBox = ScreenWindowBox(*window);
     Rgn before = change.wasShown ? VisibleRegion(*window, false, false).Copy() : Rgn();
     if (change.wasShown)
         before |= IconTitleBox(*window); // an icon's title goes with it
@@ -269,6 +272,18 @@ bool PlaceWindow(Window& target, HWND insertAfter, int x, int y, int cx, int cy,
         window->client.Width() != oldClient.Width() || window->client.Height() != oldClient.Height();
     change.clientMoved =
         moved || window->client.left != oldClient.left || window->client.top != oldClient.top;
+    if ((change.wasShown || change.shown) && (rect != oldRect || change.wasShown != change.shown ||
+                                              !(flags & SWP_NOZORDER) || (flags & SWP_FRAMECHANGED))) {
+        Box newScreenBox = ScreenWindowBox(*window);
+        DiscardBitsUnder(*window, oldScreenBox);
+        DiscardBitsUnder(*window, newScreenBox);
+        if (change.shown && !change.wasShown) {
+            SaveBitsUnder(*window);
+        } else if (!change.shown && (flags & SWP_NOREDRAW)) {
+            Rgn nothing; // what is kept under it is given up, nothing put back
+            RestoreBitsUnder(*window, nothing);
+        }
+    }
     if (!(flags & SWP_NOREDRAW))
         RepaintAfterPlacing(*window, before, change, flags, siblingsBefore);
 

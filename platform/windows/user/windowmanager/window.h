@@ -337,6 +337,19 @@ void PaintDesktop(const Rgn& screenRegion);
 // region, or null where it shows nowhere; DeleteDC frees it.
 HDC DesktopContext(const Rgn& screenRegion);
 
+// Save-bits windows (savebits.cpp). The screen under a top-level window of
+// a CS_SAVEBITS class is kept when it is shown, when nothing under it is
+// still to be painted.
+void SaveBitsUnder(const Window& window);
+// A kept window goes: the screen kept under it is put back within
+// `exposed`, which loses what was put back, so that no window under it
+// paints there again.
+void RestoreBitsUnder(const Window& window, Rgn& exposed);
+// Something under a screen box may have changed (`changed` was invalidated
+// or placed there): the screens kept under other windows there are given up.
+void DiscardBitsUnder(Window& changed, const Box& screenBox);
+void ForgetSavedBits();
+
 // Positioning (position.cpp).
 void RecalculateClient(Window& window);
 bool PlaceWindow(Window& window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);

@@ -138,6 +138,7 @@ void WindowManager::Reset()
     hostActive = true;
     ResetQueue();
     ResetDefaultPlacement();
+    ForgetSavedBits();
     if (m_deliveries == 0)
         FreeBuried();
     const gdi::internal::Surface& screen = gdi::internal::Screen();
