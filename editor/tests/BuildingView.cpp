@@ -371,25 +371,12 @@ protected:
 };
 
 // A menu that opened over the view, and the submenus that opened beside
-// it, leave the view as it was once they close, in every drawing mode: each
-// part they uncovered is painted again as part of the one picture.
+// it, leave the view as it was once they close, in every drawing mode:
+// whether what they uncovered is put back or painted again, it is part of
+// the one picture.
 TEST_F(ThreeDView, AMenuClosedOverTheViewLeavesThePictureAsItWas)
 {
-    auto picture = [&] {
-        CRect box;
-        View()->GetWindowRect(&box);
-        std::vector<COLORREF> pixels;
-        for (int y = box.top; y < box.bottom; ++y)
-            for (int x = box.left; x < box.right; ++x)
-                pixels.push_back(program.PixelAt(x, y));
-        return pixels;
-    };
-    auto differing = [](const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
-        std::size_t count = 0;
-        for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
-            count += a[i] != b[i];
-        return count;
-    };
+    auto picture = [&] { return PixelsOver(View()->m_hWnd); };
     struct Mode {
         int16_t setting;
         const char* name;
@@ -414,8 +401,8 @@ TEST_F(ThreeDView, AMenuClosedOverTheViewLeavesThePictureAsItWas)
         });
         program.PumpUntilIdle();
         ASSERT_FALSE(open.empty()) << "the menus stayed open until the step";
-        EXPECT_GT(differing(before, open), 0u) << "the menus lay over the view";
-        EXPECT_EQ(differing(before, picture()), 0u) << "pixels that differ once the menus closed";
+        EXPECT_GT(DifferingPixels(before, open), 0u) << "the menus lay over the view";
+        EXPECT_EQ(DifferingPixels(before, picture()), 0u) << "pixels that differ once the menus closed";
     }
 }
 

@@ -312,6 +312,36 @@ TEST_F(MainMenu, TheMenuBarsLineIsWholeBehindTheStartDialogsAndAfterTheOverview)
     ASSERT_TRUE(WriteIniInt("options", "StartupHelpDialog", 0));
 }
 
+// Go To > Review Results without a viewer leaves the main menu in front in
+// module state 37, in which the menu draws nothing: what the Go To menu
+// covered is put back when it closes, so the banner, the rule and the texts
+// under it stay as they were.
+TEST_F(MainMenu, TheMenuStaysWholeUnderTheGoToMenuClosedOnReviewResults)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnSample());
+    CVLMenu* menu = Menu();
+    ASSERT_NE(menu, nullptr);
+    auto picture = [&] { return PixelsOver(menu->m_hWnd); };
+    program.PumpUntilIdle();
+    const std::vector<COLORREF> before = picture();
+    std::vector<COLORREF> open;
+    program.KeyDown(VK_MENU);
+    program.Key('G');
+    program.KeyUp(VK_MENU);
+    program.WhenIdle([&] {
+        open = picture();
+        program.Key('V');
+    });
+    program.PumpUntilIdle();
+    EXPECT_EQ(CurrentModuleState, 37);
+    EXPECT_EQ(Menu(), menu) << "the view is not replaced";
+    ASSERT_FALSE(open.empty()) << "the menu stayed open until the step";
+    EXPECT_GT(DifferingPixels(before, open), 0u) << "the menu lay over the view";
+    EXPECT_EQ(DifferingPixels(before, picture()), 0u) << "pixels that differ once the menu closed";
+    frame->NavigateTo(0);
+    program.PumpUntilIdle();
+}
+
 // A failed read of the screen definitions or of the libraries is told on the
 // first menu paint of the run, screens first; a repaint tells nothing again.
 TEST_F(MainMenu, TheFirstMenuPaintSaysWhichDefinitionsDidNotLoad)

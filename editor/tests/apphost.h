@@ -15,10 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 class AppHost : public ::testing::Test {
 protected:
@@ -96,6 +99,25 @@ protected:
             for (int x = place.left; x < place.right; ++x)
                 found += program.PixelAt(x, y) == colour ? 1 : 0;
         return found;
+    }
+    // The screen's pixels over a window, row by row.
+    std::vector<COLORREF> PixelsOver(HWND window)
+    {
+        RECT box;
+        ::GetWindowRect(window, &box);
+        std::vector<COLORREF> pixels;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+                pixels.push_back(program.PixelAt(x, y));
+        return pixels;
+    }
+    // How many pixels of two pictures of one place differ.
+    static std::size_t DifferingPixels(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b)
+    {
+        std::size_t count = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+        for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+            count += a[i] != b[i];
+        return count;
     }
     // What a button's width leaves beside its text on each side, and the
     // average character width of its font: a button whose text runs edge to
