@@ -2,6 +2,7 @@
 // drawing it twice takes it away; it is on right after it is shown or moved
 // and changes every blink time on the clock, when the queue has nothing else.
 #include "input/input.h"
+#include "windowmanager/window.h"
 
 #include "win/gdi.h"
 #include "win/userinput.h"
@@ -41,6 +42,14 @@ void Invert(Caret& caret)
     PatBlt(dc, caret.position.x, caret.position.y, caret.width, caret.height, DSTINVERT);
     ReleaseDC(caret.window, dc);
     caret.on = !caret.on;
+    // Where a window covers the caret and keeps the screen under it, that
+    // screen no longer has the caret as it now is.
+    if (Window* window = WindowManager::Get().Find(caret.window)) {
+        POINT origin = ClientOrigin(*window);
+        Box box{origin.x + caret.position.x, origin.y + caret.position.y,
+                origin.x + caret.position.x + caret.width, origin.y + caret.position.y + caret.height};
+        DiscardBitsUnder(*window, box);
+    }
 }
 
 void TurnOff(Caret& caret)

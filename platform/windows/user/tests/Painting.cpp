@@ -263,8 +263,9 @@ TEST_F(Painting, HidingAWindowRepaintsWhatItCovered)
 // A window of a save-bits class (as menus are) puts back the screen it
 // covered when it goes, so the windows under it are not asked to paint:
 // what A showed there (white, drawn without telling anyone) comes back.
-// Whatever may have changed under it meanwhile gives that screen up, and A
-// paints what was covered as for any other window.
+// Whatever may have changed under it meanwhile (an invalidation, a window
+// placed, the caret drawn) gives that screen up, and A paints what was
+// covered as for any other window.
 TEST_F(Painting, ASaveBitsWindowPutsBackWhatItCoveredUnlessSomethingUnderItChanged)
 {
     WNDCLASS wc{};
@@ -293,6 +294,13 @@ TEST_F(Painting, ASaveBitsWindowPutsBackWhatItCoveredUnlessSomethingUnderItChang
         {"the save-bits window moved",
          [](HWND, HWND saving) { SetWindowPos(saving, nullptr, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER); },
          {{"A", "(40,40,100,100)", false}}},
+        {"a caret shown under it",
+         [](HWND below, HWND) {
+             CreateCaret(below, HBITMAP(), 2, 12);
+             SetCaretPos(60, 60);
+             ShowCaret(below);
+         },
+         {{"A", "(50,50,100,100)", false}}},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
