@@ -390,19 +390,51 @@ TEST_F(ThreeDView, AMenuClosedOverTheViewLeavesThePictureAsItWas)
 
         // Go To, its Floor View submenu, then its Water-Side HVAC submenu.
         std::vector<COLORREF> open;
+        std::vector<RECT> covered; // where the menus lay, on the screen
+        auto menusShown = [&] {
+            EnumWindows(
+                [](HWND window, LPARAM list) -> BOOL {
+                    char name[16] = {};
+                    RECT place;
+                    if (IsWindowVisible(window) && GetClassName(window, name, sizeof name) &&
+                        lstrcmp(name, "#32768") == 0) {
+                        GetWindowRect(window, &place);
+                        reinterpret_cast<std::vector<RECT>*>(list)->push_back(place);
+                    }
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&covered));
+        };
         program.KeyDown(VK_MENU);
         program.Key('G');
         program.KeyUp(VK_MENU);
         program.Key('F');
         program.WhenIdle([&] {
             open = picture();
-            for (int key : {VK_ESCAPE, int('W'), VK_ESCAPE, VK_ESCAPE, VK_ESCAPE})
-                program.Key(key);
+            menusShown();
+            program.Key(VK_ESCAPE);
+            program.Key('W');
+            program.WhenIdle([&] {
+                menusShown();
+                for (int key : {VK_ESCAPE, VK_ESCAPE, VK_ESCAPE})
+                    program.Key(key);
+            });
         });
         program.PumpUntilIdle();
         ASSERT_FALSE(open.empty()) << "the menus stayed open until the step";
         EXPECT_GT(DifferingPixels(before, open), 0u) << "the menus lay over the view";
         EXPECT_EQ(DifferingPixels(before, picture()), 0u) << "pixels that differ once the menus closed";
+
+        // Painted again where each menu lay, as when the screen kept under
+        // it could not be put back, the view draws the same picture there.
+        ASSERT_FALSE(covered.empty());
+        for (RECT place : covered) {
+            ::MapWindowPoints(HWND(), View()->m_hWnd, reinterpret_cast<POINT*>(&place), 2);
+            View()->InvalidateRect(&place);
+        }
+        View()->UpdateWindow();
+        program.PumpUntilIdle();
+        EXPECT_EQ(DifferingPixels(before, picture()), 0u) << "pixels that differ once painted again";
     }
 }
 
