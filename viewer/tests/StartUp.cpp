@@ -154,6 +154,22 @@ TEST_F(StartUp, TheReportListsFirstPaintLeavesNothingToPaintAgain)
     program.PumpUntilIdle();
 }
 
+// The report list's form holds only the controls the view makes: no stray
+// window of the form's own lies over the view's corner.
+TEST_F(StartUp, TheReportListsFormHoldsOnlyTheViewsControls)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(frame, nullptr);
+    CView* view = frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    std::vector<std::string> kinds;
+    for (HWND child = GetWindow(view->m_hWnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        kinds.push_back(program.State(child).className);
+    ASSERT_FALSE(kinds.empty());
+    for (const std::string& kind : kinds)
+        EXPECT_TRUE(kind == "listbox" || kind == "combobox") << kind;
+}
+
 TEST_F(StartUp, ThePrinterIsTheSystemsDefaultWhosePageIsReadAndSet)
 {
     int16_t orientation = -1;
