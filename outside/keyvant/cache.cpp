@@ -372,7 +372,10 @@ void CheckCommands(const Vocabulary& v)
         InRange(c.parentLinkCode, 0, MaxLinkCode, {"command", c.name, "parent"});
         InRange(c.libraryCode, 0, 4, {"command", c.name, "library"});
         if (c.IsAlias()) {
-            const Command* target = v.CommandAt(c.AliasTarget());
+            // Past the last command the limit names none, and the least
+            // int has no negation to look up.
+            const bool namesACommand = c.instanceLimit >= -static_cast<long long>(v.commands.size());
+            const Command* target = namesACommand ? v.CommandAt(c.AliasTarget()) : nullptr;
             if (!target || target->IsAlias() || target == &c || c.symbolType != target->symbolType ||
                 c.keywordSets != 1 || c.keywordsPerSet != 0)
                 throw Damaged{"command " + c.name + " is an alias of no command it can stand for"};
