@@ -408,10 +408,10 @@ int CVeloraDoc::RunInputErrorNotice(int16_t count, BOOL continueIsDefault, const
 
 void CVeloraDoc::ShowStatusText(const char* text)
 {
-    CWnd* main = AfxGetMainWnd();
-    if (!main || !main->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+    CFrameWnd* main = MainFrameWindow();
+    if (!main)
         return;
-    CControlBar* bar = static_cast<CFrameWnd*>(main)->GetControlBar(AFX_IDW_STATUS_BAR);
+    CControlBar* bar = main->GetControlBar(AFX_IDW_STATUS_BAR);
     if (!bar || !bar->IsKindOf(RUNTIME_CLASS(CStatusBar)) || !bar->IsWindowVisible())
         return;
     // The load runs without a message loop: the text is drawn now or never.

@@ -70,7 +70,7 @@ void CVeloraDoc::RememberAsLastFound(CVeloraDoc* document)
 
 CVeloraDoc* GetCurrentDoc()
 {
-    return Remembered(ActiveDocumentOf(AsFrame(AfxGetMainWnd())));
+    return Remembered(ActiveDocumentOf(MainFrameWindow()));
 }
 
 CVeloraDoc* GetViewDoc(CView* view)
@@ -375,7 +375,7 @@ int16_t CVeloraDoc::SetProjectData(const void* value, int16_t id)
             // to the head of the recent files.
             if (!m_strPathName.IsEmpty())
                 SetPathName(m_strPathName);
-            if (CFrameWnd* frame = AsFrame(AfxGetMainWnd()))
+            if (CFrameWnd* frame = MainFrameWindow())
                 frame->OnUpdateFrameTitle(TRUE);
         }
         SetModifiedFlag();

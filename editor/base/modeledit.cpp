@@ -21,11 +21,16 @@ void MarkDocumentModified(CFrameWnd* frame)
         document->SetModifiedFlag(TRUE);
 }
 
-void MarkProjectModified()
+CFrameWnd* MainFrameWindow()
 {
     CWnd* main = AfxGetMainWnd();
-    if (main && main->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
-        MarkDocumentModified(static_cast<CFrameWnd*>(main));
+    return main && main->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(main) : nullptr;
+}
+
+void MarkProjectModified()
+{
+    if (CFrameWnd* frame = MainFrameWindow())
+        MarkDocumentModified(frame);
 }
 
 EditCommitResult InstallEdit(int16_t keep, CFrameWnd* frame)

@@ -27,7 +27,9 @@ int16_t AskingForRequiredValues();
 // Marks the document active in the frame changed, so that closing it asks
 // to save.
 void MarkDocumentModified(CFrameWnd* frame);
-// The same in the program's main frame.
+// The program's main window as a frame; null before it is made.
+CFrameWnd* MainFrameWindow();
+// Marks the document active in the program's main frame changed.
 void MarkProjectModified();
 
 // Ends the current edit: its values are kept (`keep` 1) or rolled back (0).

@@ -120,9 +120,7 @@ EditCommitResult CommitEdit(CWnd* owner, int16_t confirm, CFrameWnd* frame)
 
 EditCommitResult CommitControlEdit(CWnd* owner, int16_t confirm)
 {
-    CWnd* main = AfxGetMainWnd();
-    auto* frame = main && main->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(main) : nullptr;
-    return CommitEdit(owner, confirm, frame);
+    return CommitEdit(owner, confirm, MainFrameWindow());
 }
 
 EditCommitResult CommitControlStore(SHORT status, int32_t keyword, CWnd* owner, int16_t confirm)
