@@ -523,24 +523,62 @@ TEST_F(Menus, AltMnemonicsAndArrowsChooseCommandsOncePopupsAreInitialised)
     }
 }
 
-// Alt held as the keyboard leaves for another program (its switch key
-// pressed with Alt goes to the host's desktop): the host lets the key go,
-// unheard, and no menu opens; the next Alt alone opens the menu bar.
-TEST_F(Menus, AnAltLetGoAsTheKeyboardLeavesOpensNoMenu)
+// Alt pressed and released opens the menu bar only when nothing else
+// happened between: a window that lost the keyboard meanwhile (the host's
+// switch key, pressed with Alt, went to the host's desktop) opens no menu
+// on the release, and the next Alt alone opens the bar again.
+TEST_F(Menus, AnAltReleasedAfterAnythingElseHappenedOpensNoMenu)
 {
-    HWND frame = MakeFrame();
-    seen.clear();
-    program.KeyDown(VK_MENU);
-    user::internal::QueueKeyLetGo(VK_MENU);
-    program.Key(VK_ESCAPE); // closes a menu that opened
-    program.PumpUntilIdle();
-    EXPECT_EQ(seen, std::vector<Seen>{});
-    EXPECT_GE(GetKeyState(VK_MENU), 0) << "Alt is up";
-    program.Key(VK_MENU);
-    program.TypeText("fx");
-    program.PumpUntilIdle();
-    EXPECT_EQ(Commands(), std::vector<UINT>{102});
-    DestroyWindow(frame);
+    struct Case {
+        const char* name;
+        std::function<void(HWND field)> between;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"nothing", [](HWND) {}, true},
+        {"the host lets Alt go as its keyboard leaves", [](HWND) { user::internal::QueueKeyLetGo(VK_MENU); },
+         false},
+        {"the host's keyboard leaves and comes back",
+         [](HWND) {
+             user::internal::SetHostActive(false);
+             user::internal::SetHostActive(true);
+         },
+         false},
+        {"the host's keyboard is taken for a moment", [](HWND) { user::internal::QueueKeyboardTaken(); },
+         false},
+        {"the focus moves to a field", [](HWND field) { SetFocus(field); }, false},
+        {"another window is made active",
+         [this](HWND) { SetActiveWindow(TopLevel("Other", 0, 0, 90, 90, WS_OVERLAPPEDWINDOW | WS_VISIBLE)); },
+         false},
+        {"a click in the window", [this](HWND) { program.Click(300, 300); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND frame = MakeFrame();
+        HWND field = Child(frame, "Field", 1, 0, 0, 20, 20);
+        seen.clear();
+        program.KeyDown(VK_MENU);
+        program.PumpUntilIdle();
+        c.between(field);
+        program.KeyUp(VK_MENU);
+        if (c.opens)
+            program.ChooseMenuItem(""); // closes it
+        program.PumpUntilIdle();
+        EXPECT_EQ(!seen.empty() && seen.front().message == WM_INITMENU, c.opens);
+        EXPECT_GE(GetKeyState(VK_MENU), 0) << "Alt is up";
+        if (!c.opens) {
+            // The next Alt alone opens the bar.
+            SetActiveWindow(frame);
+            seen.clear();
+            program.Key(VK_MENU);
+            program.TypeText("fx");
+            program.PumpUntilIdle();
+            EXPECT_EQ(Commands(), std::vector<UINT>{102});
+        }
+        if (HWND other = FindWindow(nullptr, "Other"))
+            DestroyWindow(other);
+        DestroyWindow(frame);
+    }
 }
 
 TEST_F(Menus, TheSequenceOfAKeyboardChoice)
