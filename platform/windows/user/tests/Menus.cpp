@@ -806,6 +806,58 @@ TEST_F(Menus, CancelModeEndsTheLoopWithNothingChosen)
     EXPECT_EQ(GetCapture(), HWND());
 }
 
+// A close request (posted, as another program or the host's close button
+// asks) or WM_CANCELMODE ends a menu mode at once: the bar's selection goes
+// and the loop ends before the close is handled, so that a close that waits
+// for the modal loops (the main window's) is not held back until a key is
+// next pressed.
+TEST_F(Menus, ACloseRequestOrCancelModeEndsTheMenuModeAtOnce)
+{
+    struct Case {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"WM_CANCELMODE", WM_CANCELMODE, 0, false},
+        {"a posted WM_CLOSE", WM_CLOSE, 0, true},
+        {"a posted SC_CLOSE", WM_SYSCOMMAND, SC_CLOSE, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND frame = MakeFrame();
+        std::vector<int> loopsAtClose;
+        bool menuStarted = false;
+        OnMessage([&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (message == WM_INITMENU)
+                menuStarted = true;
+            if (message == WM_CLOSE)
+                loopsAtClose.push_back(user::ModalLoopDepth());
+            return std::nullopt;
+        });
+        program.Key(VK_MENU); // the bar, its first item selected, nothing dropped
+        program.WhenIdle([&] {
+            EXPECT_TRUE(GetMenuState(menu, 0, MF_BYPOSITION) & MF_HILITE);
+            if (c.message == WM_CANCELMODE)
+                SendMessage(frame, WM_CANCELMODE, 0, 0);
+            else
+                PostMessage(frame, c.message, c.wParam, 0);
+        });
+        program.PumpUntilIdle();
+        EXPECT_TRUE(menuStarted);
+        EXPECT_EQ(user::ModalLoopDepth(), 0);
+        EXPECT_EQ(GetCapture(), HWND());
+        if (c.closes) {
+            EXPECT_EQ(loopsAtClose, std::vector<int>{0}) << "the close came after the menus' loop";
+            EXPECT_FALSE(IsWindow(frame));
+        } else {
+            EXPECT_FALSE(GetMenuState(menu, 0, MF_BYPOSITION) & MF_HILITE);
+            DestroyWindow(frame);
+        }
+    }
+}
+
 // What waits for the modal loops (the main window's close, held while a
 // loop runs) waits for a menu's loop too, and comes after its command.
 TEST_F(Menus, AStepWaitingForTheModalLoopsWaitsForTheMenusLoop)
