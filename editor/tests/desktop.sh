@@ -9,7 +9,8 @@
 # as an icon, has no window on the desktop (under a manager it is the
 # manager's icon, with the viewer's own picture); the viewer after Go To >
 # Review Results; the editor again after the viewer's Describe Building; and
-# the editor's File > Exit ends both. Under a manager each program's window
+# the editor's File > Exit ends both (under a manager, the viewer's File >
+# Exit after Alt+Tab there and back). Under a manager each program's window
 # has one title bar, its own, and lies within the desktop's work area. A
 # screen is saved after each step (desktop-*.png in OUTDIR). It needs Xvfb,
 # xdotool and ImageMagick, which scripts/setup installs, and a manager with
@@ -114,6 +115,57 @@ tell_state() {
     tail -n 20 "$out/desktop-velora.log" >&2
 }
 
+# Under a manager: Alt+Tab to the viewer and back, the manager taking the
+# keyboard between Alt's press and its release (neither program may take the
+# release for Alt pressed alone and stay in a menu mode), then the viewer's
+# File > Exit, the viewer brought forward as from the manager's window list:
+# it is the editor's Exit, and both programs end within a few seconds.
+alt_tab_there_and_back_then_exit_from_viewer() {
+    xdotool key alt+Tab
+    expect_front LUMIRA "$viewer" "Alt+Tab to the viewer"
+    sleep 2
+    xdotool key alt+Tab
+    expect_front VELORA "$editor" "Alt+Tab back to the editor"
+    sleep 2
+    shot 5-alt-tab
+    # No menu mode is left behind: the editor's File title is not selected.
+    local x y colour
+    eval "$(xwininfo -id "$(host_window "$editor")" | sed -n \
+        -e 's/^ *Absolute upper-left X: *\(-\?[0-9]*\)/x=\1/p' -e 's/^ *Absolute upper-left Y: *\(-\?[0-9]*\)/y=\1/p')"
+    colour=$(convert "$out/desktop-5-alt-tab.png" -crop "1x1+$((x + 6))+$((y + 22))" -depth 8 txt:- |
+        sed -n 's/.*#\([0-9A-Fa-f]\{6\}\).*/\1/p')
+    if [ "$colour" = 000080 ]; then
+        echo "desktop: after Alt+Tab there and back the editor's File title is selected: a menu mode was left behind" >&2
+        failed=1
+    fi
+    xdotool windowactivate "$(host_window "$viewer")"
+    expect_front LUMIRA "$viewer" "the viewer brought forward after Alt+Tab"
+    sleep 1
+    file_exit_ends_both 10 6-viewer-exit "the viewer's Exit (after Alt+Tab there and back)"
+}
+
+# File > Exit by its keys in the program in front, at the step STEP: both
+# programs end within SECONDS; the screen is saved then (desktop-NAME.png).
+#     file_exit_ends_both SECONDS NAME STEP
+file_exit_ends_both() {
+    local seconds=$1 name=$2 step=$3
+    xdotool key alt+f
+    sleep 1
+    xdotool key x
+    for _ in $(seq 1 $((seconds * 5))); do
+        kill -0 "$editor" 2>/dev/null || kill -0 "$viewer" 2>/dev/null || break
+        sleep 0.2
+    done
+    shot "$name"
+    if kill -0 "$editor" 2>/dev/null || kill -0 "$viewer" 2>/dev/null; then
+        echo "desktop: a program is still running $seconds s after $step" >&2
+        tell_state
+        failed=1
+    else
+        editor=""
+    fi
+}
+
 (cd "$drive/VELORA" && exec ./VELORA.EXE) >"$out/desktop-velora.log" 2>&1 &
 editor=$!
 expect_front VELORA "$editor" "the editor's start"
@@ -174,19 +226,10 @@ sleep 3
 shot 4-describe
 [ -z "$manager" ] || expect_own_window VELORA "$editor" "the viewer's Describe Building"
 
-xdotool key alt+f
-sleep 1
-xdotool key x
-for _ in $(seq 1 150); do
-    kill -0 "$editor" 2>/dev/null || kill -0 "$viewer" 2>/dev/null || break
-    sleep 0.2
-done
-shot 5-exit
-if kill -0 "$editor" 2>/dev/null || kill -0 "$viewer" 2>/dev/null; then
-    echo "desktop: a program is still running after the editor's Exit" >&2
-    failed=1
+if [ -n "$manager" ]; then
+    alt_tab_there_and_back_then_exit_from_viewer
 else
-    editor=""
+    file_exit_ends_both 30 5-exit "the editor's Exit"
 fi
 [ "$failed" = 0 ] && echo "desktop: each step had the right program in front; screens in $out/desktop-*.png"
 exit "$failed"

@@ -83,4 +83,20 @@ void ShowNormally(SDL_Window* window)
         SetInitialState(display, x11Window, NormalState);
 }
 
+HostKeyboardNews KeyboardNewsOf(const SDL_SysWMmsg& message)
+{
+    if (message.subsystem != SDL_SYSWM_X11)
+        return HostKeyboardNews::Unrelated;
+    const XEvent& event = message.msg.x11.event;
+    // Another client grabbing the keyboard (the manager's switch key): the
+    // window keeps the keyboard in name, and SDL says nothing of it.
+    if (event.type == FocusOut && event.xfocus.mode == NotifyGrab && event.xfocus.detail != NotifyPointer &&
+        event.xfocus.detail != NotifyInferior)
+        return HostKeyboardNews::Taken;
+    // The keyboard coming, going or back from a grab.
+    if (event.type == FocusIn || event.type == FocusOut || event.type == KeymapNotify)
+        return HostKeyboardNews::StateFollows;
+    return HostKeyboardNews::Unrelated;
+}
+
 } // namespace display

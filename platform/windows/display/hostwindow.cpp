@@ -175,6 +175,8 @@ std::unique_ptr<HostWindow> HostWindow::Open(std::string_view title, std::string
         return nullptr;
     }
     SDL_StartTextInput();
+    // The host's own events tell which keys SDL makes up (HandleHostEvent).
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     return std::unique_ptr<HostWindow>(new HostWindow(window));
 }
 
@@ -292,6 +294,10 @@ void HostWindow::Handle(const SDL_Event& event)
     case SDL_WINDOWEVENT:
         HandleWindowEvent(event.window);
         break;
+    case SDL_SYSWMEVENT:
+        if (event.syswm.msg)
+            HandleHostEvent(*event.syswm.msg);
+        break;
     case SDL_QUIT:
         user::internal::CloseFromHost();
         break;
@@ -307,12 +313,38 @@ void HostWindow::HandleKey(const SDL_KeyboardEvent& event)
     if (!key)
         return;
     bool down = event.type == SDL_KEYDOWN;
+    // Keys SDL makes up rather than the person typed into the window: those
+    // that make its key state the keyboard's as the window gets the keyboard
+    // (back from a grab too), and those it lets go of as the keyboard
+    // leaves. They move the key state, and no window hears them.
+    if (m_matchingKeys || (!down && SDL_GetKeyboardFocus() != m_window)) {
+        if (down != m_held[key]) {
+            m_held[key] = down;
+            if (down)
+                user::internal::QueueKeyFoundDown(key);
+            else
+                user::internal::QueueKeyLetGo(key);
+        }
+        m_lastKey = 0;
+        return;
+    }
     if (!down && !m_held[key])
         return; // released after it was let go when the window lost the keyboard
     m_held[key] = down;
     m_lastKey = down ? key : 0;
     // The host's scan codes are not the keyboard's own: none is given.
     user::internal::QueueKey(key, down, 1, 0, extended);
+}
+
+void HostWindow::HandleHostEvent(const SDL_SysWMmsg& message)
+{
+    // SDL hands each host event over before what it makes of it: the keys
+    // that come after news of the keyboard, before the next host event, are
+    // made up.
+    HostKeyboardNews news = KeyboardNewsOf(message);
+    m_matchingKeys = news != HostKeyboardNews::Unrelated;
+    if (news == HostKeyboardNews::Taken)
+        user::internal::QueueKeyboardTaken();
 }
 
 void HostWindow::HandleText(const char* utf8)

@@ -36,6 +36,11 @@ bool HasWindowManager(SDL_Window* window);
 bool ShowAsIcon(SDL_Window* window);
 // The window, shown next, comes to the desktop (not as an icon).
 void ShowNormally(SDL_Window* window);
+// What one of the host's own events says of the keyboard: SDL makes its key
+// state agree with the keyboard's next (presses and releases the person
+// made elsewhere), or another client took the keyboard for a moment.
+enum class HostKeyboardNews { Unrelated, StateFollows, Taken };
+HostKeyboardNews KeyboardNewsOf(const SDL_SysWMmsg& message);
 
 class HostWindow final : public internal::HostScreen {
 public:
@@ -61,6 +66,7 @@ private:
     void Handle(const SDL_Event& event);
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void HandleKey(const SDL_KeyboardEvent& event);
+    void HandleHostEvent(const SDL_SysWMmsg& message);
     void HandleText(const char* utf8);
     void QueueMouseAt(UINT message, int x, int y);
     void ReleaseHeldKeys();
@@ -82,6 +88,7 @@ private:
     bool m_polled = false;
     std::array<bool, 256> m_held{}; // keys the host pressed and has not released
     BYTE m_lastKey = 0;             // the last key pressed, whose character comes as text too
+    bool m_matchingKeys = false;    // the keys SDL gives are those that make its state the keyboard's
     std::optional<POINT> m_lastPoint;
     bool m_hostMinimised = false;
     bool m_programIconic = false;

@@ -19,10 +19,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+// Last: the X11 names it brings (None, Status) would clash with the test framework's.
+#include <SDL2/SDL_syswm.h>
 
 using namespace display;
 using namespace display::internal;
@@ -341,7 +345,8 @@ protected:
     static LRESULT NoteInput(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     {
         if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_CHAR ||
-            message == WM_KEYDOWN)
+            message == WM_KEYDOWN || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP ||
+            message == WM_INITMENU)
             Seen().push_back({message, wParam, lParam});
         return DefWindowProc(handle, message, wParam, lParam);
     }
@@ -417,6 +422,72 @@ TEST_F(DummyHostWindow, HostMouseKeysAndTextArriveAsTheSystemsMessages)
     Push(event);
     program.PumpUntilIdle();
     EXPECT_FALSE(IsWindow(target));
+}
+
+// The keys SDL makes up as the host's keyboard comes or goes (to make its
+// key state the keyboard's) move the key state and reach no window, and the
+// keyboard taken for a moment (the window manager's switch key, pressed
+// with Alt) breaks Alt off from the menu bar: no menu opens.
+TEST_F(DummyHostWindow, KeysTheHostMakesUpReachNoWindowAndOpenNoMenu)
+{
+    ASSERT_TRUE(window);
+    HWND target = CreateWindow("Host", "T", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 30, 200, 100, nullptr,
+                               nullptr, nullptr, nullptr);
+    window->Present();
+    program.PumpUntilIdle();
+    ASSERT_EQ(GetActiveWindow(), target);
+    // One of the host's own events, as SDL hands it over before what it makes of it.
+    auto hostEvent = [&](int type, int focusMode = NotifyNormal) {
+        SDL_SysWMmsg message{};
+        SDL_VERSION(&message.version);
+        message.subsystem = SDL_SYSWM_X11;
+        message.msg.x11.event.type = type;
+        if (type == FocusIn || type == FocusOut) {
+            message.msg.x11.event.xfocus.mode = focusMode;
+            message.msg.x11.event.xfocus.detail = NotifyNonlinear;
+        }
+        SDL_Event event{};
+        event.type = SDL_SYSWMEVENT;
+        event.syswm.msg = &message;
+        Push(event);
+    };
+    auto alt = [&](bool down) {
+        SDL_Event event{};
+        event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        event.key.keysym.sym = SDLK_LALT;
+        event.key.keysym.scancode = SDL_SCANCODE_LALT;
+        Push(event);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> events;
+        std::vector<UINT> heard;
+        bool altDown;
+    };
+    const Step steps[] = {
+        {"the keyboard comes with Alt held", [&] { hostEvent(FocusIn), alt(true); }, {}, true},
+        {"Alt let go as the keyboard goes", [&] { hostEvent(FocusOut), alt(false); }, {}, false},
+        {"Alt pressed in the window", [&] { hostEvent(KeyPress), alt(true); }, {WM_SYSKEYDOWN}, true},
+        {"the keyboard is taken for a moment and Alt released after",
+         [&] {
+             hostEvent(FocusOut, NotifyGrab);
+             hostEvent(FocusIn, NotifyUngrab);
+             user::internal::QueueKey(VK_MENU, false); // heard, as the host gives it back
+         },
+         {WM_SYSKEYUP},
+         false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        Seen().clear();
+        step.events();
+        program.PumpUntilIdle();
+        std::vector<UINT> heard;
+        for (const Message& seen : Seen())
+            heard.push_back(seen.message);
+        EXPECT_EQ(heard, step.heard);
+        EXPECT_EQ(GetKeyState(VK_MENU) < 0, step.altDown);
+    }
 }
 
 TEST_F(DummyHostWindow, TheScreenIsShownInTheHostWindow)

@@ -83,6 +83,14 @@ INTERNAL_API void QueueKey(BYTE key, bool down, WORD repeat = 1, BYTE scanCode =
 // the key state lets it go in its turn, and no window hears of it, so a
 // pressed Alt does not count as pressed alone to open a menu.
 INTERNAL_API void QueueKeyLetGo(BYTE key);
+// A key the host found held as its keyboard came to the program: the key
+// state has it down, and no window hears of the press, so its release does
+// not open a menu.
+INTERNAL_API void QueueKeyFoundDown(BYTE key);
+// The host's keyboard taken from the program for a moment (a window
+// manager's own key pressed with Alt): an Alt held across it was not
+// pressed alone.
+INTERNAL_API void QueueKeyboardTaken();
 // The key that types a character on the keyboard's layout, and whether it
 // needs Shift; false for a character no key types.
 INTERNAL_API bool KeyOfCharacter(char character, BYTE* key, bool* shift);

@@ -53,6 +53,7 @@ void ActivateOtherThan(Window& window)
     Window* oldWindow = manager.active;
     manager.active = nullptr;
     if (oldWindow) {
+        SetMenuKeyAlone(false);
         Send(oldWindow, WM_NCACTIVATE, FALSE, 0);
         Send(manager.Find(old), WM_ACTIVATE, WA_INACTIVE, 0);
         ActivateApplication(false, nullptr);
@@ -87,6 +88,7 @@ HWND user::ActivateWindow(HWND handle, UINT state)
     ++manager.activationRequests;
     if (manager.active == window)
         return previous;
+    SetMenuKeyAlone(false); // an Alt pressed before the change opens no menu
     Window* old = manager.active;
     if (old) {
         Send(old, WM_NCACTIVATE, FALSE, 0);
@@ -142,6 +144,7 @@ HWND SetFocus(HWND handle)
     }
     if (manager.focus == window)
         return previous;
+    SetMenuKeyAlone(false); // an Alt pressed before the change opens no menu
     Window* old = manager.focus;
     manager.focus = window;
     unsigned change = ++FocusChanges();
@@ -182,6 +185,7 @@ void user::internal::SetHostActive(bool active)
     if (manager.hostActive == active)
         return;
     manager.hostActive = active;
+    SetMenuKeyAlone(false); // an Alt pressed before the keyboard left or came opens no menu
     if (manager.active)
         Send(manager.active, WM_NCACTIVATE, active ? TRUE : FALSE, 0);
 }

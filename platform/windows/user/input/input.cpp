@@ -19,15 +19,19 @@ using namespace user;
 namespace {
 
 struct RawInput {
-    UINT message = 0; // WM_MOUSEMOVE, a button's down or up, WM_KEYDOWN, WM_KEYUP or WM_CHAR
-    POINT point{};    // screen coordinates, for the mouse
-    BYTE key = 0;     // virtual key, for the keyboard
+    // WM_MOUSEMOVE, a button's down or up, WM_KEYDOWN, WM_KEYUP or WM_CHAR;
+    // 0 for the host's keyboard taken from the program for a moment
+    UINT message = 0;
+    POINT point{}; // screen coordinates, for the mouse
+    BYTE key = 0;  // virtual key, for the keyboard
     WORD repeat = 1;
     BYTE scanCode = 0;
     bool extended = false;
     DWORD time = 0;
     std::uint64_t serial = 0; // tells an input apart while handlers run
-    bool unheard = false;     // a key let go as the keyboard left the program: no window hears it
+    // A key the host found pressed or let go of as its keyboard came or went,
+    // not typed into the program: it moves the key state, and no window hears it.
+    bool unheard = false;
 };
 
 struct LastClick {
@@ -402,9 +406,10 @@ bool RetrieveInput(MSG* out, Window* filter, UINT first, UINT last, bool remove)
         state.raw.erase(here);
         Apply(state.keys, input);
         // Another key breaks a pressed Alt or F10 off from the menu bar,
-        // whoever handles it (a control, an accelerator), and so does the
-        // keyboard leaving for another program.
-        if ((input.message == WM_KEYDOWN && input.key != VK_MENU && input.key != VK_F10) || input.unheard)
+        // whoever handles it (a control, an accelerator), and so do a mouse
+        // button and the keyboard coming, going or taken for a moment.
+        if ((input.message == WM_KEYDOWN && input.key != VK_MENU && input.key != VK_F10) || input.unheard ||
+            IsButtonDown(input.message))
             state.menuKeyAlone = false;
         if (mouse)
             manager.cursor = input.point;
@@ -507,6 +512,20 @@ void QueueKey(BYTE key, bool down, WORD repeat, BYTE scanCode, bool extended)
 void QueueKeyLetGo(BYTE key)
 {
     QueueKeyInput(key, false, 1, 0, false, true);
+}
+
+void QueueKeyFoundDown(BYTE key)
+{
+    QueueKeyInput(key, true, 1, 0, false, true);
+}
+
+void QueueKeyboardTaken()
+{
+    RawInput input;
+    input.time = GetTickCount();
+    input.serial = State().nextSerial++;
+    input.unheard = true;
+    State().raw.push_back(input);
 }
 
 void QueueCharacter(BYTE character)

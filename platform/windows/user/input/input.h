@@ -13,9 +13,11 @@ bool HasRawInput();
 void ResetInput();
 // The window is going: capture and its timers go with it.
 void InputLeaves(Window& window);
-// Alt (or F10) pressed and released with no other key between opens the
+// Alt (or F10) pressed and released with nothing else between opens the
 // menu bar: the default handling of system keys starts and ends the press,
-// and any other key retrieved meanwhile breaks it, whoever handles that key.
+// and anything else meanwhile breaks it: another key retrieved (whoever
+// handles it), a mouse button pressed, the focus or the active window
+// changing, the host's keyboard leaving, coming or taken for a moment.
 void SetMenuKeyAlone(bool alone);
 bool MenuKeyAlone();
 

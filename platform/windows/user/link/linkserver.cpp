@@ -2,6 +2,7 @@
 // serviced from the message loop (never by a thread of its own), that
 // answers other programs' requests about this program's top-level windows.
 #include "link/link.h"
+#include "menus/menus.h"
 #include "windowmanager/window.h"
 
 #include "win/link.h"
@@ -151,6 +152,11 @@ Reply Answer(Server& server, const Request& request, pid_t from)
             reply.status = Status::Refused;
             break;
         }
+        // What another program asks (its Exit, a move between the programs)
+        // comes from a person at work there: a menu left open here ends
+        // first, so that the request is handled at once, not within the
+        // menus' loop and not after a key is next pressed here.
+        EndMenuLoops();
         reply.value = static_cast<DWORD>(PostMessage(window, request.number, request.wParam, request.lParam));
         break;
     case Operation::Find:

@@ -3,7 +3,8 @@
 // pop-ups open as windows of their own, each told to its owner first with
 // WM_INITMENUPOPUP, and every selection with WM_MENUSELECT. The command
 // chosen is posted to the owner when the menus have gone. WM_CANCELMODE
-// (the capture taken away) ends the loop with nothing chosen.
+// (the capture taken away), a close request and a request from another
+// program end the loop with nothing chosen.
 #include "input/input.h"
 #include "menus/menus.h"
 #include "nonclient/nonclient.h"
@@ -145,8 +146,20 @@ public:
     void Run()
     {
         ModalLoopCount counting;
+        Running().push_back(this);
         Track();
+        std::erase(Running(), this);
         Finish();
+        if (m_closeRequest)
+            PostMessage(m_closeRequest->hwnd, m_closeRequest->message, m_closeRequest->wParam,
+                        m_closeRequest->lParam);
+    }
+
+    // Ends every loop that runs, with nothing chosen.
+    static void EndAll()
+    {
+        for (MenuLoop* loop : Running())
+            loop->End();
     }
 
     // What opened the loop: a key (0 for Alt or F10 alone) or a press.
@@ -177,6 +190,12 @@ public:
     }
 
 private:
+    static std::vector<MenuLoop*>& Running()
+    {
+        static auto* loops = new std::vector<MenuLoop*>;
+        return *loops;
+    }
+
     Window* OwnerWindow() { return WindowManager::Get().Find(m_owner); }
 
     void Begin(HMENU menu)
@@ -220,6 +239,12 @@ private:
     {
         if (CallMsgFilter(&message, MSGF_MENU))
             return;
+        if (IsCloseRequest(message)) {
+            // The menus end at once and the window is asked once they have
+            // gone, so that it is not held back by their loop.
+            m_closeRequest = message;
+            return End();
+        }
         switch (message.message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
@@ -786,6 +811,12 @@ private:
             PostMessage(m_owner, m_chosenSystem ? WM_SYSCOMMAND : WM_COMMAND, *m_chosen, 0);
     }
 
+    static bool IsCloseRequest(const MSG& message)
+    {
+        return message.message == WM_CLOSE ||
+               (message.message == WM_SYSCOMMAND && (message.wParam & 0xFFF0) == SC_CLOSE);
+    }
+
     HWND m_owner;
     bool m_onBar;
     bool m_rightButton;
@@ -802,9 +833,15 @@ private:
     bool m_done = false;
     std::optional<UINT> m_chosen;
     bool m_chosenSystem = false;
+    std::optional<MSG> m_closeRequest; // asked again once the menus have gone
 };
 
 } // namespace
+
+void EndMenuLoops()
+{
+    MenuLoop::EndAll();
+}
 
 void TrackMenuBar(Window& window, WPARAM command, LPARAM lParam)
 {

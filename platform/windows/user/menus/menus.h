@@ -98,5 +98,8 @@ HWND CreateMenuWindow(HMENU menu, HWND owner, const Box& screen);
 // The menu loop of SC_MOUSEMENU and SC_KEYMENU on a top-level window:
 // `command` and `lParam` as WM_SYSCOMMAND brought them.
 void TrackMenuBar(Window& window, WPARAM command, LPARAM lParam);
+// Every menu loop that runs ends with nothing chosen: its menus go and the
+// bar's selection with them.
+void EndMenuLoops();
 
 } // namespace user

@@ -523,24 +523,62 @@ TEST_F(Menus, AltMnemonicsAndArrowsChooseCommandsOncePopupsAreInitialised)
     }
 }
 
-// Alt held as the keyboard leaves for another program (its switch key
-// pressed with Alt goes to the host's desktop): the host lets the key go,
-// unheard, and no menu opens; the next Alt alone opens the menu bar.
-TEST_F(Menus, AnAltLetGoAsTheKeyboardLeavesOpensNoMenu)
+// Alt pressed and released opens the menu bar only when nothing else
+// happened between: a window that lost the keyboard meanwhile (the host's
+// switch key, pressed with Alt, went to the host's desktop) opens no menu
+// on the release, and the next Alt alone opens the bar again.
+TEST_F(Menus, AnAltReleasedAfterAnythingElseHappenedOpensNoMenu)
 {
-    HWND frame = MakeFrame();
-    seen.clear();
-    program.KeyDown(VK_MENU);
-    user::internal::QueueKeyLetGo(VK_MENU);
-    program.Key(VK_ESCAPE); // closes a menu that opened
-    program.PumpUntilIdle();
-    EXPECT_EQ(seen, std::vector<Seen>{});
-    EXPECT_GE(GetKeyState(VK_MENU), 0) << "Alt is up";
-    program.Key(VK_MENU);
-    program.TypeText("fx");
-    program.PumpUntilIdle();
-    EXPECT_EQ(Commands(), std::vector<UINT>{102});
-    DestroyWindow(frame);
+    struct Case {
+        const char* name;
+        std::function<void(HWND field)> between;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"nothing", [](HWND) {}, true},
+        {"the host lets Alt go as its keyboard leaves", [](HWND) { user::internal::QueueKeyLetGo(VK_MENU); },
+         false},
+        {"the host's keyboard leaves and comes back",
+         [](HWND) {
+             user::internal::SetHostActive(false);
+             user::internal::SetHostActive(true);
+         },
+         false},
+        {"the host's keyboard is taken for a moment", [](HWND) { user::internal::QueueKeyboardTaken(); },
+         false},
+        {"the focus moves to a field", [](HWND field) { SetFocus(field); }, false},
+        {"another window is made active",
+         [this](HWND) { SetActiveWindow(TopLevel("Other", 0, 0, 90, 90, WS_OVERLAPPEDWINDOW | WS_VISIBLE)); },
+         false},
+        {"a click in the window", [this](HWND) { program.Click(300, 300); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND frame = MakeFrame();
+        HWND field = Child(frame, "Field", 1, 0, 0, 20, 20);
+        seen.clear();
+        program.KeyDown(VK_MENU);
+        program.PumpUntilIdle();
+        c.between(field);
+        program.KeyUp(VK_MENU);
+        if (c.opens)
+            program.ChooseMenuItem(""); // closes it
+        program.PumpUntilIdle();
+        EXPECT_EQ(!seen.empty() && seen.front().message == WM_INITMENU, c.opens);
+        EXPECT_GE(GetKeyState(VK_MENU), 0) << "Alt is up";
+        if (!c.opens) {
+            // The next Alt alone opens the bar.
+            SetActiveWindow(frame);
+            seen.clear();
+            program.Key(VK_MENU);
+            program.TypeText("fx");
+            program.PumpUntilIdle();
+            EXPECT_EQ(Commands(), std::vector<UINT>{102});
+        }
+        if (HWND other = FindWindow(nullptr, "Other"))
+            DestroyWindow(other);
+        DestroyWindow(frame);
+    }
 }
 
 TEST_F(Menus, TheSequenceOfAKeyboardChoice)
@@ -766,6 +804,58 @@ TEST_F(Menus, CancelModeEndsTheLoopWithNothingChosen)
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), (Seen{WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0)}));
     EXPECT_EQ(GetCapture(), HWND());
+}
+
+// A close request (posted, as another program or the host's close button
+// asks) or WM_CANCELMODE ends a menu mode at once: the bar's selection goes
+// and the loop ends before the close is handled, so that a close that waits
+// for the modal loops (the main window's) is not held back until a key is
+// next pressed.
+TEST_F(Menus, ACloseRequestOrCancelModeEndsTheMenuModeAtOnce)
+{
+    struct Case {
+        const char* name;
+        UINT message;
+        WPARAM wParam;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"WM_CANCELMODE", WM_CANCELMODE, 0, false},
+        {"a posted WM_CLOSE", WM_CLOSE, 0, true},
+        {"a posted SC_CLOSE", WM_SYSCOMMAND, SC_CLOSE, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND frame = MakeFrame();
+        std::vector<int> loopsAtClose;
+        bool menuStarted = false;
+        OnMessage([&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (message == WM_INITMENU)
+                menuStarted = true;
+            if (message == WM_CLOSE)
+                loopsAtClose.push_back(user::ModalLoopDepth());
+            return std::nullopt;
+        });
+        program.Key(VK_MENU); // the bar, its first item selected, nothing dropped
+        program.WhenIdle([&] {
+            EXPECT_TRUE(GetMenuState(menu, 0, MF_BYPOSITION) & MF_HILITE);
+            if (c.message == WM_CANCELMODE)
+                SendMessage(frame, WM_CANCELMODE, 0, 0);
+            else
+                PostMessage(frame, c.message, c.wParam, 0);
+        });
+        program.PumpUntilIdle();
+        EXPECT_TRUE(menuStarted);
+        EXPECT_EQ(user::ModalLoopDepth(), 0);
+        EXPECT_EQ(GetCapture(), HWND());
+        if (c.closes) {
+            EXPECT_EQ(loopsAtClose, std::vector<int>{0}) << "the close came after the menus' loop";
+            EXPECT_FALSE(IsWindow(frame));
+        } else {
+            EXPECT_FALSE(GetMenuState(menu, 0, MF_BYPOSITION) & MF_HILITE);
+            DestroyWindow(frame);
+        }
+    }
 }
 
 // What waits for the modal loops (the main window's close, held while a

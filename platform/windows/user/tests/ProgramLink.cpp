@@ -9,6 +9,7 @@
 #include "win/link.h"
 #include "win/linkinternal.h"
 #include "win/userinternal.h"
+#include "win/usermodal.h"
 
 #include <atomic>
 #include <chrono>
@@ -39,6 +40,7 @@ struct Received {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
+    int modalLoops; // how many modal loops ran when it came
 };
 
 std::vector<Received>& TheReceived()
@@ -59,7 +61,7 @@ LRESULT TesterProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     if (message == WM_SHOWWINDOW && OnShowWindow())
         std::exchange(OnShowWindow(), nullptr)();
     if (message == WM_NAVIGATE || message == WM_PEERSTATE || message == WM_COMMAND) {
-        TheReceived().push_back({message, wParam, lParam});
+        TheReceived().push_back({message, wParam, lParam, user::ModalLoopDepth()});
         return 0;
     }
     return DefWindowProc(window, message, wParam, lParam);
@@ -193,6 +195,34 @@ TEST_F(ProgramLink, OneProgramStartsFindsDrivesAndHearsFromTheOther)
     EXPECT_FALSE(IsWindow(peer));
     EXPECT_FALSE(FindWindow("LINKPEER", nullptr));
     EXPECT_FALSE(PostMessage(peer, WM_NAVIGATE, 1, 0));
+    EXPECT_EQ(log, "");
+}
+
+// The other program's Exit (the viewer's File > Exit is the editor's) reaches
+// a program whose menu was left open: the menu ends first, and the command
+// is handled at once, outside the menu's loop, not after a key is next
+// pressed here.
+TEST_F(ProgramLink, AnotherProgramsExitEndsAMenuLeftOpen)
+{
+    StartPeer();
+    HWND peer = FindWindow("LINKPEER", nullptr);
+    ASSERT_TRUE(peer);
+    SetActiveWindow(tester);
+    program.Key(VK_MENU); // the system menu's box selected, nothing dropped
+    program.WhenIdle([&] {
+        EXPECT_EQ(GetCapture(), tester) << "in the menu's loop";
+        EXPECT_TRUE(PostMessage(peer, WM_NAVIGATE, 0, 0)); // the peer's Exit, which is this program's
+        MSG message;
+        for (int i = 0; i < 1000 && !PeekMessage(&message, tester, WM_COMMAND, WM_COMMAND, PM_NOREMOVE); ++i)
+            user::internal::WaitForEvents(10);
+    });
+    EXPECT_TRUE(program.PumpUntil([&] { return Received(WM_COMMAND, ID_APP_EXIT); }));
+    for (const ::Received& received : TheReceived()) {
+        if (received.message == WM_COMMAND) {
+            EXPECT_EQ(received.modalLoops, 0) << "the command came within the menu's loop";
+        }
+    }
+    EXPECT_EQ(GetCapture(), HWND());
     EXPECT_EQ(log, "");
 }
 

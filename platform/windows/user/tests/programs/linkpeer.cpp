@@ -5,7 +5,9 @@
 // and writes the link's log lines to the host file named on its command
 // line. It tells the program of class "LINKTEST" its state (iconic, active)
 // at start and whenever it is activated, and answers a navigation message n
-// with the navigation message n + 100.
+// with the navigation message n + 100; n = 0 stands for its own Exit, which
+// (as the viewer's is the editor's) it posts to the other program as the
+// other's Exit command.
 #include "peerwindow.h"
 
 #include "win/linkinternal.h"
@@ -17,6 +19,7 @@ namespace {
 
 constexpr UINT WM_NAVIGATE = 0x8005;
 constexpr UINT WM_PEERSTATE = 0x8100; // wParam: 1 when iconic, lParam: 1 when active
+constexpr WPARAM ID_APP_EXIT = 57665;
 
 HWND frame;
 
@@ -45,7 +48,10 @@ LRESULT PeerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_NAVIGATE:
-        PostToTester(WM_NAVIGATE, wParam + 100, 0);
+        if (wParam == 0)
+            PostToTester(WM_COMMAND, ID_APP_EXIT, 0);
+        else
+            PostToTester(WM_NAVIGATE, wParam + 100, 0);
         return 0;
     case WM_ACTIVATE:
         if (wParam != WA_INACTIVE && frame)
