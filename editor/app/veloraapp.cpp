@@ -4,6 +4,7 @@
 #include "base/editorstate.h"
 
 #include "app/mainframe.h"
+#include "app/newprojectdlg.h"
 #include "app/projectopendlg.h"
 #include "app/veloradoc.h"
 #include "base/drawing.h"
@@ -14,7 +15,6 @@
 #include "kitentry.h"
 #include "res/veloraids.h"
 #include "screens/componenttypes.h"
-#include "screens/kapdlg.h"
 #include "screens/screenservices.h"
 #include "screens/vlmenu.h"
 
@@ -49,8 +49,6 @@ constinit CString& NonHourlyKeyCommand = TheCoreState.NonHourlyKeyCommand;
 constinit CString& NonHourlyKeyText = TheCoreState.NonHourlyKeyText;
 
 namespace {
-
-constexpr int16_t StartDialogOfFileNew = 2520;
 
 // Reads an input file into the open model and rebuilds what the editor
 // keeps of it; TRUE when the file had errors.
@@ -242,24 +240,38 @@ BOOL CVeloraApp::SaveAllModified()
 
 void CVeloraApp::OnFileNew()
 {
+    // What the New Project dialog takes is the new project's: it holds it
+    // until that project is open, and the open project stays as it was.
+    CNewProjectDlg start(m_pMainWnd);
     BOOL blankSlate = FALSE;
     if (!AbortProjectLoad && !InStartup) {
-        CKAPDlg start(StartDialogOfFileNew, StartDialogOfFileNew, m_pMainWnd);
         blankSlate = start.DoModal() == IDOK;
+        // Cancelled, File New leaves the open project as it was; at start-up
+        // (the project-open dialog cancelled) there is none, and the default
+        // project opens from its input file.
+        if (!blankSlate && ProjectIsOpen())
+            return;
     }
     if (!NewEmptyDocument() || AbortProjectLoad || InStartup)
         return;
     if (CVeloraDoc* document = GetCurrentDoc())
         document->m_bNewProject = blankSlate ? 1 : 0;
-    OpenDefaultProjectFile();
+    if (OpenDefaultProjectFile() && !AbortProjectLoad)
+        start.StoreEntries();
 }
 
-void CVeloraApp::OpenDefaultProjectFile()
+BOOL CVeloraApp::ProjectIsOpen()
+{
+    CVeloraDoc* document = GetCurrentDoc();
+    return document && !document->GetPathName().IsEmpty();
+}
+
+BOOL CVeloraApp::OpenDefaultProjectFile()
 {
     CString directory, name;
     GetIniString(directory, "paths", "DefaultProjPath");
     GetIniString(name, "files", "defaultProject");
-    OpenDocumentFile(directory + name);
+    return OpenDocumentFile(directory + name) != nullptr;
 }
 
 BOOL CVeloraApp::NewEmptyDocument()

@@ -36,7 +36,12 @@ private:
     BOOL StartKits(CWnd* splash);
     void StartViewer();
     void InitTreeCommands();
-    void OpenDefaultProjectFile();
+    // The default project opened through the open-document entry; FALSE
+    // when it was not.
+    BOOL OpenDefaultProjectFile();
+    // Whether the document holds a project opened from its file (not the
+    // empty one of start-up).
+    static BOOL ProjectIsOpen();
     // The base class's File New: the document made empty in its frame;
     // FALSE when its save prompt was cancelled and it is left as it was.
     BOOL NewEmptyDocument();

@@ -112,16 +112,19 @@ BOOL CLumiraApp::OnIdle(LONG lCount)
     const BOOL more = CWinApp::OnIdle(lCount);
     // The program has come to rest after what the person did (a dialog
     // closed, a report opened, a file chosen): what it wrote meanwhile is
-    // saved, so that an end without ExitInstance loses none of it.
+    // saved, so that an end without ExitInstance loses none of it. A file
+    // another program has locked is not waited for, which would freeze the
+    // viewer while it idles: it is saved at a later quiet point, or at the
+    // end, which waits.
     if (lCount == 0)
-        SaveSettings();
+        SaveSettings(profile::LockWait::DoNotWait);
     return more;
 }
 
-void CLumiraApp::SaveSettings()
+void CLumiraApp::SaveSettings(profile::LockWait wait)
 {
     std::vector<std::string> unsaved;
-    if (!HeldSettings || profile::SaveAllHeldWrites(unsaved))
+    if (!HeldSettings || profile::SaveAllHeldWrites(unsaved, wait))
         return;
     // The writes stay held and are tried again at the next quiet point; the
     // person is told once of each file.

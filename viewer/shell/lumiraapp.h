@@ -7,6 +7,7 @@
 #include "classlib.h"
 #include "files/reviewini.h"
 #include "report/printerhost.h"
+#include "win/heldwrites.h"
 #include "win/profile.h"
 
 #include <array>
@@ -59,9 +60,10 @@ protected:
     // The settings files whose failed save the person has been told of.
     std::set<std::string> UnsavedSettingsTold;
 
-    // Saves the held settings; a file that cannot be saved is named in a
-    // message box, once in a run.
-    void SaveSettings();
+    // Saves the held settings, waiting or not for a file that another
+    // program has locked (not waited for, it stays held); a file that
+    // cannot be saved is named in a message box, once in a run.
+    void SaveSettings(profile::LockWait wait = profile::LockWait::Wait);
 
     // The graph kit's start (its entry 1); negative when it failed.
     virtual int16_t StartGraphKit();

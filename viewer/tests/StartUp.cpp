@@ -18,8 +18,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <string>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -340,6 +347,90 @@ TEST_F(StartUp, ASettingsFileThatCannotBeSavedIsNamedOnceAndSavedLater)
     EXPECT_NE(harness::ReadHostFile(host).find("FileName=" + chosen), std::string::npos)
         << "saved once it can be";
     EXPECT_EQ(program.MessageBoxesShown().size(), 1u);
+}
+
+namespace {
+
+// Another program holding a settings file's lock, from a thread of its own
+// that lets go when told to or, at the latest, after `longest`.
+class ForeignLock {
+public:
+    ForeignLock(const std::string& hostPath, std::chrono::milliseconds longest)
+        : m_fd(::open((hostPath + ".lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666))
+    {
+        m_held = m_fd >= 0 && ::flock(m_fd, LOCK_EX) == 0;
+        m_holder = std::thread([this, longest] {
+            std::unique_lock lock(m_mutex);
+            m_letGo.wait_for(lock, longest, [this] { return m_told; });
+            if (m_fd >= 0)
+                ::close(m_fd);
+            m_held = false;
+        });
+    }
+    ~ForeignLock() { Release(); }
+    ForeignLock(const ForeignLock&) = delete;
+    ForeignLock& operator=(const ForeignLock&) = delete;
+
+    bool Held()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_held;
+    }
+    void Release()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_told = true;
+        }
+        m_letGo.notify_one();
+        if (m_holder.joinable())
+            m_holder.join();
+    }
+
+private:
+    int m_fd;
+    bool m_held = false;
+    bool m_told = false;
+    std::mutex m_mutex;
+    std::condition_variable m_letGo;
+    std::thread m_holder;
+};
+
+} // namespace
+
+// A quiet point does not wait for another program that holds the settings
+// file's lock: it comes back at once, the choice held and still what the
+// viewer reads; the next quiet point after the lock is free saves it. The
+// end waits for the lock and saves what is held.
+TEST_F(StartUp, AQuietPointDoesNotWaitForAnotherProgramsLockOnTheSettings)
+{
+    ASSERT_TRUE(Start());
+    Idle();
+    const std::string host = dosfs::HostPath("C:\\WINDOWS\\Lumira.INI");
+    const std::string onDisk = harness::ReadHostFile(host);
+    const std::string chosen(ChooseAnotherReport(frame));
+    ASSERT_FALSE(chosen.empty());
+    {
+        ForeignLock other(host, std::chrono::seconds(5));
+        ASSERT_TRUE(other.Held());
+        Idle();
+        EXPECT_TRUE(other.Held()) << "the quiet point came back while the lock was held";
+        EXPECT_EQ(harness::ReadHostFile(host), onDisk) << "nothing saved under another's lock";
+        EXPECT_STREQ(GetExchangeString("SelectedReport", "FileName"), chosen.c_str()) << "pending";
+    }
+    Idle();
+    EXPECT_NE(harness::ReadHostFile(host).find("FileName=" + chosen), std::string::npos)
+        << "saved at the next quiet point";
+
+    const std::string again(ChooseAnotherReport(frame));
+    ASSERT_NE(again, chosen);
+    ForeignLock other(host, std::chrono::milliseconds(200));
+    ASSERT_TRUE(other.Held());
+    Stop();
+    EXPECT_FALSE(other.Held());
+    EXPECT_NE(harness::ReadHostFile(host).find("FileName=" + again), std::string::npos)
+        << "the end waited for the lock";
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
 }
 
 namespace {

@@ -175,17 +175,20 @@ ProfileCache& Cache()
 // a lock file its holder removed meanwhile tries again on the path's current
 // one; a lock file left by a writer that died blocks no one (the system drops
 // the lock with its holder) and goes with the next write.
+// Without waiting, a lock another holder has is not taken: Busy() says so.
 class SidecarLock {
 public:
-    explicit SidecarLock(const std::string& hostPath) : m_path(hostPath + ".lck")
+    SidecarLock(const std::string& hostPath, profile::LockWait wait) : m_path(hostPath + ".lck")
     {
+        const int operation = wait == profile::LockWait::Wait ? LOCK_EX : LOCK_EX | LOCK_NB;
         for (;;) {
             m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
             if (m_fd < 0)
                 return;
             int locked;
-            while ((locked = ::flock(m_fd, LOCK_EX)) != 0 && errno == EINTR) {
+            while ((locked = ::flock(m_fd, operation)) != 0 && errno == EINTR) {
             }
+            m_busy = locked != 0 && errno == EWOULDBLOCK;
             struct stat held {
             }, named{};
             if (locked != 0 || ::fstat(m_fd, &held) != 0) {
@@ -209,43 +212,50 @@ public:
     SidecarLock(const SidecarLock&) = delete;
     SidecarLock& operator=(const SidecarLock&) = delete;
     bool Held() const { return m_fd >= 0; }
+    bool Busy() const { return m_busy; }
 
 private:
     std::string m_path;
     int m_fd = -1;
+    bool m_busy = false;
 };
 
-template <class Edit> BOOL Update(const std::string& hostPath, Edit edit)
+// What became of an update: the file written (or left as it was, when the
+// edit changed nothing), not touched because another holder has its lock
+// and the update was not to wait, or failed.
+enum class UpdateResult { Done, LockBusy, Failed };
+
+template <class Edit> UpdateResult TryUpdate(const std::string& hostPath, Edit edit, profile::LockWait wait)
 {
     if (hostPath.empty())
-        return FALSE;
+        return UpdateResult::Failed;
     struct stat existing {};
     if (::stat(hostPath.c_str(), &existing) == 0 && !(existing.st_mode & S_IWUSR))
-        return FALSE; // a read-only file stays as it is
-    SidecarLock lock(hostPath);
+        return UpdateResult::Failed; // a read-only file stays as it is
+    SidecarLock lock(hostPath, wait);
     if (!lock.Held())
-        return FALSE;
+        return lock.Busy() ? UpdateResult::LockBusy : UpdateResult::Failed;
     // Only a missing file is edited as empty: a file that is there but
     // cannot be read is never replaced by what one key makes of nothing.
     std::string before;
     if (ReadForUpdate(hostPath, before) != 0)
-        return FALSE;
+        return UpdateResult::Failed;
     profile::detail::ProfileText text(before);
     edit(text);
     std::string after = text.Text();
     if (after == before)
-        return TRUE; // nothing to change (nor a file to make for removing nothing)
+        return UpdateResult::Done; // nothing to change (nor a file to make for removing nothing)
     int error = 0;
     auto file = hostfs::AtomicFile::Open(hostPath, hostfs::AtomicFile::Mode::Create, error);
     if (!file || file->Write(after.data(), after.size()) != 0)
-        return FALSE;
+        return UpdateResult::Failed;
     struct stat written {};
     bool stamped = ::fstat(file->Descriptor(), &written) == 0;
     if (auto hook = writeHook.load())
         hook();
     if (file->Commit() != 0) {
         Cache().Forget(hostPath);
-        return FALSE;
+        return UpdateResult::Failed;
     }
     // The renamed temporary is the file now, with the inode, size and time
     // it had when written.
@@ -254,7 +264,13 @@ template <class Edit> BOOL Update(const std::string& hostPath, Edit edit)
         Cache().Put(hostPath, StampOf(written),
                     std::make_shared<profile::detail::ProfileText>(std::move(text)));
     }
-    return TRUE;
+    return UpdateResult::Done;
+}
+
+// An update that waits for the lock as long as another holder keeps it.
+template <class Edit> BOOL Update(const std::string& hostPath, Edit edit)
+{
+    return TryUpdate(hostPath, edit, profile::LockWait::Wait) == UpdateResult::Done;
 }
 
 // One write of WritePrivateProfileString: a null key removes the section,
@@ -402,20 +418,28 @@ SharedText ReadWithHeld(LPCSTR fileName)
 // Each file's held writes in one replacement of the file; false when one
 // of them could not be saved: that file is as it was, its DOS path is added
 // to `unsaved`, and its writes stay held for the next save while anything
-// holds writes.
-bool SaveHeld(const std::string& hostPath, std::vector<std::string>* unsaved = nullptr)
+// holds writes. Without waiting, a file whose lock another holder has is
+// left as it was too, its writes held, but it counts as no failure.
+bool SaveHeld(const std::string& hostPath, std::vector<std::string>* unsaved = nullptr,
+              profile::LockWait wait = profile::LockWait::Wait)
 {
     bool saved = true;
     for (auto& held : Held().Take(hostPath)) {
         const std::vector<Edit>& edits = held.second;
-        if (Update(held.first, [&](profile::detail::ProfileText& text) {
+        const UpdateResult result = TryUpdate(
+            held.first,
+            [&](profile::detail::ProfileText& text) {
                 for (const Edit& edit : edits)
                     edit.ApplyTo(text);
-            }))
+            },
+            wait);
+        if (result == UpdateResult::Done)
             continue;
-        saved = false;
-        if (unsaved)
-            unsaved->push_back(dosfs::DosPathOf(held.first));
+        if (result == UpdateResult::Failed) {
+            saved = false;
+            if (unsaved)
+                unsaved->push_back(dosfs::DosPathOf(held.first));
+        }
         Held().Restore(held.first, std::move(held.second));
     }
     return saved;
@@ -565,9 +589,9 @@ bool HeldWrites::Save()
     return SaveHeld({});
 }
 
-bool SaveAllHeldWrites(std::vector<std::string>& unsaved)
+bool SaveAllHeldWrites(std::vector<std::string>& unsaved, LockWait wait)
 {
-    return SaveHeld({}, &unsaved);
+    return SaveHeld({}, &unsaved, wait);
 }
 
 bool SaveHeldWrites(LPCSTR fileName)

@@ -1,5 +1,6 @@
 #include "harness/harness.h"
 #include "hostcalls.h"
+#include "win/heldwrites.h"
 #include "win/kernel.h"
 #include "win/profile.h"
 #include "win/profilesection.h"
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -456,4 +458,53 @@ TEST_F(ProfileFiles, AWriterKilledWhileHoldingTheLockBlocksNoOne)
         names.push_back(found.name);
     EXPECT_EQ(names, std::vector<std::string>{"SAMPLE.INI"});
     EXPECT_FALSE(fs::exists(drives.DriveC() + "/PROFILES/SAMPLE.INI.lck")) << "gone with the next write";
+}
+
+namespace {
+
+// Another program's hold of a profile file's lock, let go when released or
+// gone.
+class ForeignLock {
+public:
+    explicit ForeignLock(const std::string& hostPath)
+        : m_fd(::open((hostPath + ".lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666))
+    {
+        m_held = m_fd >= 0 && ::flock(m_fd, LOCK_EX) == 0;
+    }
+    ~ForeignLock() { Release(); }
+    ForeignLock(const ForeignLock&) = delete;
+    ForeignLock& operator=(const ForeignLock&) = delete;
+    bool Held() const { return m_held; }
+    void Release()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        m_held = false;
+    }
+
+private:
+    int m_fd = -1;
+    bool m_held = false;
+};
+
+} // namespace
+
+// Held writes saved without waiting pass over a file whose lock another
+// program holds: they stay held, read as written, and count as no failure;
+// the next save once the lock is free writes them.
+TEST_F(ProfileFiles, ASaveWithoutWaitingLeavesALockedFilesWritesHeld)
+{
+    profile::HeldWrites held;
+    ASSERT_TRUE(WritePrivateProfileString("Paths", "Held", "1", "C:\\PROFILES\\SAMPLE.INI"));
+    ForeignLock lock(drives.DriveC() + "/PROFILES/SAMPLE.INI");
+    ASSERT_TRUE(lock.Held());
+    std::vector<std::string> unsaved;
+    EXPECT_TRUE(profile::SaveAllHeldWrites(unsaved, profile::LockWait::DoNotWait));
+    EXPECT_TRUE(unsaved.empty()) << "a busy file is no failure";
+    EXPECT_EQ(Read("PROFILES/SAMPLE.INI"), Sample) << "not written under another holder's lock";
+    EXPECT_EQ(Get("Paths", "Held"), "1") << "still held";
+    lock.Release();
+    EXPECT_TRUE(profile::SaveAllHeldWrites(unsaved, profile::LockWait::DoNotWait));
+    EXPECT_NE(Read("PROFILES/SAMPLE.INI").find("Held=1"), std::string::npos) << "saved once the lock is free";
 }
