@@ -387,6 +387,19 @@ protected:
     {
         return harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/data/PROJECTS/SAMPLE/SAMPLE.INP");
     }
+    // The questions a save of T:\PROJ.VLP asks, each answered Cancel; the
+    // save fails.
+    static std::vector<std::string> QuestionsOfACancelledSave(CVeloraDoc& doc)
+    {
+        std::vector<std::string> asked;
+        messagebox::Handler before = messagebox::SetHandler([&](const messagebox::Request& box) {
+            asked.push_back(box.text);
+            return IDCANCEL;
+        });
+        EXPECT_FALSE(doc.OnSaveDocument("T:\\PROJ.VLP"));
+        messagebox::SetHandler(before);
+        return asked;
+    }
 };
 
 TEST_F(ProjectLoad, ReadsTheInputFileBesideTheProjectAndBuildsTheTree)
@@ -506,19 +519,12 @@ TEST_F(ProjectLoad, TheFirstSaveOverAnInputFileReadWithErrorsKeepsTheOriginalAsB
     }
     ASSERT_EQ(GETVYNTREENUMNODES(), 6) << "the sample's components were read";
     const std::string question =
-        "The input file T:\\PROJ.INP was read with errors: 1 line listed in T:\\QENVYN.OUT is not in the "
+        "The input file T:\\PROJ.INP was read with errors: 3 lines listed in T:\\QENVYN.OUT are not in the "
         "building description and will not be saved.  The file as it was is kept as T:\\PROJ.BAK.  Press OK "
         "to save the project or Cancel to return without saving.";
 
     doc.SetModifiedFlag();
-    std::vector<std::string> asked;
-    messagebox::Handler before = messagebox::SetHandler([&](const messagebox::Request& box) {
-        asked.push_back(box.text);
-        return IDCANCEL;
-    });
-    EXPECT_FALSE(doc.OnSaveDocument("T:\\PROJ.VLP"));
-    messagebox::SetHandler(before);
-    EXPECT_EQ(asked, std::vector<std::string>{question});
+    EXPECT_EQ(QuestionsOfACancelledSave(doc), std::vector<std::string>{question});
     EXPECT_EQ(scratch.Read("PROJ.INP"), original);
     EXPECT_EQ(scratch.Read("PROJ.VLP"), project);
     EXPECT_FALSE(std::filesystem::exists(scratch.Path() + "/PROJ.BAK"));
@@ -541,8 +547,7 @@ TEST_F(ProjectLoad, TheFirstSaveOverAnInputFileReadWithErrorsKeepsTheOriginalAsB
 }
 
 // An input file named .BAK is kept under another name: the copy is not
-// made onto the file itself and then written over. The question counts the
-// lines refused, and those alone.
+// made onto the file itself and then written over.
 TEST_F(ProjectLoad, AnInputFileNamedBakIsKeptUnderAnotherName)
 {
     const std::string original = SampleInput() + "\"Mystery\" = NOT-A-COMMAND\n   ..\n"
@@ -558,12 +563,47 @@ TEST_F(ProjectLoad, AnInputFileNamedBakIsKeptUnderAnotherName)
     ASSERT_TRUE(doc.OnSaveDocument("T:\\PROJ.VLP"));
     ASSERT_EQ(boxes.Shown().size(), 1u) << boxes.Texts();
     EXPECT_EQ(boxes.Shown()[0].text,
-              "The input file T:\\PROJ.BAK was read with errors: 2 lines listed in T:\\QENVYN.OUT are not in "
+              "The input file T:\\PROJ.BAK was read with errors: 4 lines listed in T:\\QENVYN.OUT are not in "
               "the building description and will not be saved.  The file as it was is kept as T:\\PROJ.BK1.  "
               "Press OK to save the project or Cancel to return without saving.");
     EXPECT_EQ(scratch.Read("PROJ.BK1"), original);
     EXPECT_EQ(scratch.Read("PROJ.BAK").find("NOT-A-COMMAND"), std::string::npos)
         << "the model written over it";
+}
+
+// The question counts the lines the save drops: every line of a statement
+// refused whole, and of a statement kept, the line of the value refused.
+TEST_F(ProjectLoad, TheFirstSaveCountsEveryLineItDrops)
+{
+    const struct {
+        const char* what;
+        const char* added;
+        const char* lines;
+    } cases[] = {
+        {"a statement of one line", "\"Mystery\" = NOT-A-COMMAND ..\n", "1 line listed in T:\\QENVYN.OUT is"},
+        {"a statement of three lines", "\"Mystery\" = NOT-A-COMMAND\n   NOR = A-KEYWORD\n   ..\n",
+         "3 lines listed in T:\\QENVYN.OUT are"},
+        {"two statements",
+         "\"Mystery\" = NOT-A-COMMAND\n   ..\n\"Riddle\" = NOT-A-COMMAND-EITHER\n   NOR = A-KEYWORD\n   ..\n",
+         "5 lines listed in T:\\QENVYN.OUT are"},
+        {"a keyword a component kept does not have", "\"Odd floor\" = FLOOR\n   NOT-A-KEYWORD = 1\n   ..\n",
+         "1 line listed in T:\\QENVYN.OUT is"},
+    };
+    ASSERT_TRUE(WriteIniInt("options", "VYNErrorAction", 1)); // no notice at the load
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scratch.Write("PROJ.INP", SampleInput() + c.added);
+        WriteProject("PROJ.INP");
+        CVeloraDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument("T:\\PROJ.VLP"));
+        doc.SetModifiedFlag();
+        const std::vector<std::string> asked = QuestionsOfACancelledSave(doc);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], "The input file T:\\PROJ.INP was read with errors: " + std::string(c.lines) +
+                                " not in the building description and will not be saved.  The file as it "
+                                "was is kept as T:\\PROJ.BAK.  Press OK to save the project or Cancel to "
+                                "return without saving.");
+    }
 }
 
 // Nothing was dropped, or the save does not go over the file read: nothing
