@@ -228,7 +228,8 @@ TEST_F(ProjectFile, ValuesOutOfRangeInAFileAreBroughtIntoRange)
 }
 
 // A real that is not a number has no range to be brought into: the file is
-// refused and the document keeps what it held.
+// refused, named with the line and the section that hold the value, and the
+// document keeps what it held.
 TEST_F(ProjectFile, ARealThatIsNotANumberRefusesTheFile)
 {
     ASSERT_TRUE(WRITEVYNTOFILE("T:\\PROJ.INP"));
@@ -236,13 +237,16 @@ TEST_F(ProjectFile, ARealThatIsNotANumberRefusesTheFile)
         const char* what;
         const char* from;
         const char* to;
+        const char* place;
     };
+    const char* weather = "line 22, in its section \"Weather File Information\"";
+    const char* polygon = "line 72, in its section \"Polygon Dialog Parameters\"";
     const Case cases[] = {
-        {"latitude", "    41.98,    -87.9,", "      nan,    -87.9,"},
-        {"longitude", "    41.98,    -87.9,", "    41.98,     -inf,"},
-        {"a longitude too large for a float", "    41.98,    -87.9,", "    41.98,   1e+300,"},
-        {"current polygon's snap radius", "      6.5,     3.25,", "      NAN,     3.25,"},
-        {"background snap radius", "      6.5,     3.25,", "      6.5,      inf,"},
+        {"latitude", "    41.98,    -87.9,", "      nan,    -87.9,", weather},
+        {"longitude", "    41.98,    -87.9,", "    41.98,     -inf,", weather},
+        {"a longitude too large for a float", "    41.98,    -87.9,", "    41.98,   1e+300,", weather},
+        {"current polygon's snap radius", "      6.5,     3.25,", "      NAN,     3.25,", polygon},
+        {"background snap radius", "      6.5,     3.25,", "      6.5,      inf,", polygon},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -256,28 +260,51 @@ TEST_F(ProjectFile, ARealThatIsNotANumberRefusesTheFile)
         harness::MessageBoxRecorder boxes;
         EXPECT_FALSE(doc.OnOpenDocument("T:\\PROJ.VLP"));
         ASSERT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_EQ(boxes.Shown()[0].text, "Unexpected file format.");
+        EXPECT_EQ(boxes.Shown()[0].text, "The project file T:\\PROJ.VLP is damaged: " + std::string(c.place) +
+                                             ", holds a value that is not a number or is too large.");
         EXPECT_STREQ(doc.m_strProjectTitle, "Before");
         EXPECT_EQ(doc.m_fLatitude, 12.5f);
         EXPECT_EQ(doc.m_dCurPolySnapRadius, 2.0);
     }
 }
 
-TEST_F(ProjectFile, ATruncatedFileFailsAndLeavesTheDocumentAsItWas)
+// A file cut short is named with the line it ends at and the section whose
+// values it lacks; the document keeps what it held, its modified mark too.
+TEST_F(ProjectFile, ATruncatedFileIsNamedWithWhereItEndsAndLeavesTheDocumentAsItWas)
 {
     ASSERT_TRUE(WRITEVYNTOFILE("T:\\PROJ.INP"));
-    std::string text = Fixture("SETTINGS.VLP");
-    for (size_t length : {text.size() / 2, text.find("Weather File"), size_t{0}}) {
-        scratch.Write("PROJ.VLP", text.substr(0, length));
-        CVeloraDoc doc;
-        doc.m_strProjectTitle = "Before";
-        doc.m_n3DAzimuth = 99;
-        harness::MessageBoxRecorder boxes;
-        EXPECT_FALSE(doc.OnOpenDocument("T:\\PROJ.VLP")) << length;
-        ASSERT_EQ(boxes.Shown().size(), 1u) << length;
-        EXPECT_EQ(boxes.Shown()[0].text, "Failed to open document.");
-        EXPECT_STREQ(doc.m_strProjectTitle, "Before");
-        EXPECT_EQ(doc.m_n3DAzimuth, 99);
+    const std::string text = Fixture("SETTINGS.VLP");
+    const std::string cut = "The project file T:\\PROJ.VLP is cut short: it ends at line ";
+    const struct {
+        const char* what;
+        size_t length;
+        std::string message;
+    } cases[] = {
+        {"before the title, which the pre-scan reads", text.find("\"Small"),
+         cut +
+             "4, before all the values of its section \"File Version, Project Title, Creation Date/Time\"."},
+        {"at a section's header", text.find("Weather File"),
+         cut + "18, before all the values of its section \"Weather File Information\"."},
+        {"within a line", text.find("    1500,"),
+         cut + "34, before all the values of its section \"Building 3-D Diagram Information\"."},
+        {"empty", 0, "The project file T:\\PROJ.VLP is empty."},
+    };
+    for (const auto& c : cases) {
+        for (BOOL modified : {FALSE, TRUE}) {
+            SCOPED_TRACE(std::string(c.what) + (modified ? ", modified" : ""));
+            scratch.Write("PROJ.VLP", text.substr(0, c.length));
+            CVeloraDoc doc;
+            doc.m_strProjectTitle = "Before";
+            doc.m_n3DAzimuth = 99;
+            doc.SetModifiedFlag(modified);
+            harness::MessageBoxRecorder boxes;
+            EXPECT_FALSE(doc.OnOpenDocument("T:\\PROJ.VLP"));
+            ASSERT_EQ(boxes.Shown().size(), 1u);
+            EXPECT_EQ(boxes.Shown()[0].text, c.message);
+            EXPECT_STREQ(doc.m_strProjectTitle, "Before");
+            EXPECT_EQ(doc.m_n3DAzimuth, 99);
+            EXPECT_EQ(doc.IsModified(), modified);
+        }
     }
 }
 
