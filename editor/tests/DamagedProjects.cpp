@@ -1,12 +1,15 @@
 // Damaged project files as a person meets them on the road to a project: a
-// project file cut short is named with where it ends, and the project that
-// was open stays open as it was.
+// file in the projects folder that cannot be read is reported once in a
+// run, however often the open dialog lists the projects, and the others are
+// listed; a project file cut short is named with where it ends, and the
+// project that was open stays open as it was.
 #include "apphost.h"
 
 #include "harness/scratch.h"
 #include "tessaro/tessaro.h"
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -37,6 +40,42 @@ protected:
         return caption;
     }
 };
+
+const std::vector<std::string> SampleAlone = {"(Sample) Office Building  (sample)"};
+
+TEST_F(DamagedProjects, AnUnreadableProjectIsReportedOnceARunAndTheOthersAreListed)
+{
+    fs::create_directories(ProjectsFolder() + "/GARBAGE");
+    std::mt19937 random(20240601);
+    std::string garbage(2048, '\0');
+    for (char& byte : garbage)
+        byte = static_cast<char>(random() & 0xFF);
+    ASSERT_TRUE(harness::WriteHostFile(ProjectsFolder() + "/GARBAGE/GARBAGE.VLP", garbage));
+    const std::string message =
+        "Unexpected Error Reading Project File: c:\\velora\\projects\\garbage\\garbage.vlp";
+
+    // At the start: one message before the dialog, which lists the sample.
+    program.AnswerMessageBox("Unexpected Error Reading Project File", IDOK);
+    std::vector<std::string> atStart;
+    ASSERT_TRUE(Start(IDOK, "", [&](HWND dialog) { atStart = Listed(dialog); }));
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(program.MessageBoxesShown()[0].text, message);
+    EXPECT_EQ(atStart, SampleAlone);
+
+    // File Open again: no message (an unanswered one fails the test), the
+    // sample listed.
+    for (int again = 0; again < 2; ++again) {
+        std::vector<std::string> listed;
+        program.WhenWindowAppears("Open Velora Project", [&](HWND dialog) {
+            listed = Listed(dialog);
+            PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        program.PumpUntilIdle();
+        EXPECT_EQ(program.MessageBoxesShown().size(), 1u) << program.MessageBoxesShown().back().text;
+        EXPECT_EQ(listed, SampleAlone);
+    }
+}
 
 // A copy of the sample cut short in its weather section, under a title of
 // its own that the list puts first, is opened from the open dialog and from
