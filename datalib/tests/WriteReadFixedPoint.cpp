@@ -323,7 +323,7 @@ TEST_F(WriteReadFixedPoint, AComponentAfterAnUnknownCommandIsListedAndStaysAlone
     auto refused = reinterpret_cast<std::int32_t (*)() noexcept>(
         GetProcAddress(GetModuleHandle("QENVYN"), qenvyn::internal::RefusedLinesEntry));
     ASSERT_TRUE(refused);
-    EXPECT_EQ(refused(), 1) << "the unknown command's line alone";
+    EXPECT_EQ(refused(), 3) << "the three lines of the unknown command's statement";
 
     const std::string once = Write("ONE.INP");
     EXPECT_EQ(Read("ONE.INP"), 0) << scratch.Read("QENVYN.OUT");

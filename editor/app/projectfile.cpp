@@ -27,6 +27,20 @@ namespace {
 constexpr int ShortWidth = 8;
 constexpr int RealWidth = 9;
 
+// The sections the settings are read from before the rest (the pre-scan).
+constexpr const char* TitleSection = "File Version, Project Title, Creation Date/Time";
+constexpr const char* LibrarySection = "VYN Project Library File";
+constexpr const char* InputFileSection = "VYN Input File";
+
+// A real read as "nan" or "inf", or too large for a float, has no place to
+// be brought into: the file is refused as one of an unexpected format, at
+// the line that holds it.
+template <typename T> void RequireFinite(T value)
+{
+    if (!std::isfinite(value))
+        AfxThrowArchiveException(CArchiveException::generic);
+}
+
 void Exchange(CTextRecordFile& file, CString& text)
 {
     if (file.IsLoading()) {
@@ -48,14 +62,18 @@ void Exchange(CTextRecordFile& file, int32_t& value)
 void Exchange(CTextRecordFile& file, float& value)
 {
     file.ExchangeReal(value, RealWidth);
+    if (file.IsLoading())
+        RequireFinite(value);
 }
 
 void Exchange(CTextRecordFile& file, double& value)
 {
     auto single = static_cast<float>(value);
     file.ExchangeReal(single, RealWidth);
-    if (file.IsLoading())
+    if (file.IsLoading()) {
+        RequireFinite(single);
         value = single;
+    }
 }
 
 template <typename... Fields> void Line(CTextRecordFile& file, Fields&... fields)
@@ -91,14 +109,6 @@ template <typename T> T Clamped(T value, T low, T high)
     return std::clamp(value, low, high);
 }
 
-// A real read as "nan" or "inf", or too large for a float, has no place to
-// be brought into: the file is refused as one of an unexpected format.
-template <typename T> void RequireFinite(T value)
-{
-    if (!std::isfinite(value))
-        AfxThrowArchiveException(CArchiveException::generic);
-}
-
 // The bytes of `from` as the file `to`, replacing it only once all are
 // written.
 bool CopyWholeFile(const char* from, const char* to)
@@ -128,69 +138,69 @@ bool CopyWholeFile(const char* from, const char* to)
 void CVeloraDoc::SerializeProject(CTextRecordFile& file)
 {
     int16_t version = ProjectFileVersion;
-    file.WriteSection("File Version, Project Title, Creation Date/Time");
+    file.BeginSection(TitleSection);
     Line(file, version);
     if (version > ProjectFileVersion)
         version = ProjectFileVersion;
     Exchange(file, m_strProjectTitle);
     Line(file, m_lCreationTime);
     file.EndLine();
-    file.WriteSection("VYN Project Library File");
+    file.BeginSection(LibrarySection);
     Line(file, m_strUserLibrary);
     file.EndLine();
-    file.WriteSection("VYN Input File");
+    file.BeginSection(InputFileSection);
     Line(file, m_strInputFile);
     if (!file.IsLoading())
         WriteInputFile();
     file.EndLine();
-    file.WriteSection("Weather File Information");
+    file.BeginSection("Weather File Information");
     Line(file, m_strWeatherFile);
     Line(file, m_strWeatherLocation);
     Line(file, m_fLatitude, m_fLongitude, m_nTimeZone);
     Line(file, m_nSelectedMap);
     Line(file, m_lMapEast, m_lMapNorth, m_lMapWest, m_lMapSouth);
     file.EndLine();
-    file.WriteSection("Building Menu Information");
+    file.BeginSection("Building Menu Information");
     Line(file, m_nBuildingMenu);
     file.EndLine();
-    file.WriteSection("Building 3-D Diagram Information");
+    file.BeginSection("Building 3-D Diagram Information");
     Line(file, m_n3DAzimuth, m_n3DElevation, m_n3DViewAngle, m_n3DDistance, m_n3DRenderMode,
          m_n3DSelectionMode);
     Line(file, m_n3DDisplay);
     file.EndLine();
-    file.WriteSection("Building Floor Plan Diagram Information");
+    file.BeginSection("Building Floor Plan Diagram Information");
     Line(file, m_nPlanSwitch[0], m_nPlanSwitch[1], m_nPlanSwitch[2]);
     Line(file, m_nPlanSwitch[3], m_nPlanSwitch[4], m_nPlanSwitch[5]);
     Line(file, m_nPlanAzimuth, m_nPlanElevation, m_nPlanViewAngle, m_nPlanDistance, m_nPlanRenderMode);
     file.EndLine();
-    file.WriteSection("Building Zone Loads Diagram Information");
+    file.BeginSection("Building Zone Loads Diagram Information");
     Line(file, m_nZoneLoads);
     file.EndLine();
-    file.WriteSection("Wall Construction Graph Mode");
+    file.BeginSection("Wall Construction Graph Mode");
     Line(file, m_nWallGraphMode);
     file.EndLine();
-    file.WriteSection("Building Loop Parameters");
+    file.BeginSection("Building Loop Parameters");
     Line(file, m_nBuildingLoop);
     file.EndLine();
-    file.WriteSection("Schedule Dialog Parameters");
+    file.BeginSection("Schedule Dialog Parameters");
     Line(file, m_nScheduleMonth, m_nScheduleDay);
     file.EndLine();
     if (version >= 2) {
-        file.WriteSection("Utility Rate Module Parameters");
+        file.BeginSection("Utility Rate Module Parameters");
         Line(file, m_nUtilityRate);
         file.EndLine();
     } else {
         m_nUtilityRate = 0;
     }
     if (version >= 3) {
-        file.WriteSection("Polygon Dialog Parameters");
+        file.BeginSection("Polygon Dialog Parameters");
         Line(file, m_nSnapToGrid, m_dCurPolySnapRadius, m_dBckPolySnapRadius);
         file.EndLine();
     } else {
         SetPolygonSettingsFromIni();
     }
     if (version >= 4) {
-        file.WriteSection("Maximum Number of Expression Dependencies");
+        file.BeginSection("Maximum Number of Expression Dependencies");
         Exchange(file, m_nMaxExprDependencies);
     } else {
         m_nMaxExprDependencies = 12;
@@ -256,9 +266,6 @@ BOOL CVeloraDoc::KeepInputReadWithErrors()
 // damaged file must not reach the views with, say, a view angle of 0.
 void CVeloraDoc::BringLoadedValuesIntoRange()
 {
-    for (double real :
-         {double{m_fLatitude}, double{m_fLongitude}, m_dCurPolySnapRadius, m_dBckPolySnapRadius})
-        RequireFinite(real);
     m_nMaxExprDependencies = Clamped<int16_t>(m_nMaxExprDependencies, 2, 30);
     m_fLatitude = Clamped(m_fLatitude, -90.0f, 90.0f);
     m_fLongitude = Clamped(m_fLongitude, -180.0f, 180.0f);
@@ -295,7 +302,12 @@ int16_t CVeloraDoc::PreScanProjectFile(CTextRecordFile& file)
     int16_t version = 0;
     int32_t creationTime = 0;
     CString title, library, inputName;
-    file >> version >> title >> creationTime >> library >> inputName;
+    file.BeginSection(TitleSection);
+    file >> version >> title >> creationTime;
+    file.BeginSection(LibrarySection);
+    file >> library;
+    file.BeginSection(InputFileSection);
+    file >> inputName;
     CString path = InputFilePath(file.GetName(), inputName);
     int16_t result = 1;
     if (path.IsEmpty() || !FileExists(path)) {

@@ -1,5 +1,6 @@
 // How the editor fills the project list: every project file in a directory
 // of its own at any depth below [paths] ProjectPath.
+#include "base/editorstate.h"
 #include "base/inifile.h"
 #include "base/textrecordfile.h"
 #include "base/utilities.h"
@@ -27,6 +28,19 @@ bool EnterOnce(const CString& path)
         return false;
     return EnteredDirectories->insert(resolved).second;
 }
+
+// The project files reported unreadable in this run of the program: the list
+// is built at the start and at every File Open, and a file that stays
+// unreadable is reported the first time only, as is each file found so later.
+std::set<CString> ReportedProjectFiles;
+
+void ForgetReportedProjectFiles()
+{
+    ReportedProjectFiles.clear();
+}
+
+[[maybe_unused]] const bool ReportedProjectFilesResetRegistered =
+    RegisterStateReset(&ForgetReportedProjectFiles);
 
 } // namespace
 
@@ -113,7 +127,8 @@ void CProjectList::ReadProjectFile(const CString& name, const CString& directory
         e->Delete();
         file.Abort();
         delete element;
-        AfxMessageBox("Unexpected Error Reading Project File: " + full, MB_OK);
+        if (ReportedProjectFiles.insert(full).second)
+            AfxMessageBox("Unexpected Error Reading Project File: " + full, MB_OK);
     }
 }
 

@@ -56,6 +56,29 @@ CDocument* ActiveDocumentOf(CFrameWnd* frame)
     return frame->GetActiveView() ? frame->GetActiveView()->GetDocument() : nullptr;
 }
 
+// What the reading of a project file found wrong with it, naming the file
+// and the place, so that a person knows what to mend or to fetch again;
+// empty for a failure the class library's own report names (a read error).
+CString ProjectFileFault(const char* path, const velora::CTextRecordFile& file, CException* e)
+{
+    const int line = file.GetLineNumber();
+    CString text;
+    if (e->IsKindOf(RUNTIME_CLASS(CFileException)) &&
+        static_cast<CFileException*>(e)->m_cause == CFileException::endOfFile) {
+        if (line == 0)
+            text.Format("The project file %s is empty.", path);
+        else
+            text.Format("The project file %s is cut short: it ends at line %d, before all the values of "
+                        "its section \"%s\".",
+                        path, line, file.GetSection());
+    } else if (e->IsKindOf(RUNTIME_CLASS(CArchiveException))) {
+        text.Format("The project file %s is damaged: line %d, in its section \"%s\", holds a value that is "
+                    "not a number or is too large.",
+                    path, line, file.GetSection());
+    }
+    return text;
+}
+
 CFrameWnd* AsFrame(CWnd* window)
 {
     return window && window->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(window) : nullptr;
@@ -499,8 +522,10 @@ BOOL CVeloraDoc::OnOpenDocument(const char* path)
     }
     int16_t ok = 0;
     // A file that cannot be read whole leaves the settings as they were, as
-    // it leaves the model, which is read only after the last field.
+    // it leaves the model, which is read only after the last field; so the
+    // document is as modified as it was, and the framework keeps it as it is.
     ProjectSettings before = *this;
+    const BOOL wasModified = IsModified();
     try {
         ok = PreScanProjectFile(file);
         if (ok) {
@@ -514,10 +539,15 @@ BOOL CVeloraDoc::OnOpenDocument(const char* path)
             m_strPathName = path;
         }
     } catch (CException* e) {
+        const CString fault = ProjectFileFault(path, file, e);
         file.Abort();
         static_cast<ProjectSettings&>(*this) = before;
+        SetModifiedFlag(wasModified);
         EndWaitCursor();
-        ReportSaveLoadException(path, e, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        if (fault.IsEmpty())
+            ReportSaveLoadException(path, e, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
+        else
+            AfxMessageBox(fault, MB_OK | MB_ICONEXCLAMATION);
         e->Delete();
         return FALSE;
     }

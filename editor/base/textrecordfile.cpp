@@ -29,6 +29,12 @@ CTextRecordFile::CTextRecordFile(const char* fileName, int mode)
         AfxThrowFileException(error.m_cause, error.m_lOsError, fileName);
 }
 
+void CTextRecordFile::BeginSection(const char* title)
+{
+    m_pszSection = title;
+    WriteSection(title);
+}
+
 // ---- Reading ------------------------------------------------------------------
 
 CString CTextRecordFile::ReadString()

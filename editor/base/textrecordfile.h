@@ -38,6 +38,13 @@ public:
     bool IsLoading() const { return m_bLoading != 0; }
     int16_t GetLineNumber() const { return m_nLineCount; }
 
+    // Begins a section: its header when writing; when reading, the section
+    // the fields that follow belong to, so that a read that fails can say
+    // where. The title must outlive the file's use.
+    void BeginSection(const char* title);
+    // The section begun last; empty before the first.
+    const char* GetSection() const { return m_pszSection; }
+
     // Reading.
     CString ReadString();
     int32_t ReadInteger();
@@ -78,6 +85,8 @@ private:
     void WriteField(const char* text, size_t length);
     void WriteNumber(const char* text, int length);
     void StartLineFor(size_t length);
+
+    const char* m_pszSection = "";
 };
 
 } // namespace velora

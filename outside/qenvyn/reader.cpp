@@ -341,6 +341,11 @@ private:
     }
 
     void Report(int line, std::string message) { m_diagnostics.push_back({line, std::move(message)}); }
+    // Reported at `line`; the whole statement is left out of the model.
+    void RefuseStatement(const Statement& statement, int line, std::string message)
+    {
+        m_diagnostics.push_back({line, std::move(message), false, statement.line, statement.lastLine});
+    }
     // Listed with the errors, though the line was read.
     void Notice(int line, std::string message) { m_diagnostics.push_back({line, std::move(message), true}); }
 
@@ -488,13 +493,15 @@ private:
     {
         int c = CommandOfWord(statement.command);
         if (c == 0) {
-            Report(statement.line, "Unknown command " + std::string(statement.command) + ".");
+            RefuseStatement(statement, statement.line,
+                            "Unknown command " + std::string(statement.command) + ".");
             CloseOpenParents(statement.line);
             return 0;
         }
         g = Governing(c);
         if (c == parameter::Command || g == 0 || m_model.Command(g).SymbolType() <= 0) {
-            Report(statement.line, std::string(statement.command) + " cannot be written as a component.");
+            RefuseStatement(statement, statement.line,
+                            std::string(statement.command) + " cannot be written as a component.");
             return 0;
         }
         CommandRecord command = m_model.Command(g);
@@ -518,15 +525,16 @@ private:
         const std::string made = statement.named ? std::string() : NameFor(g);
         const std::string_view name = statement.named ? statement.name : made;
         if (!IsWritableText(name) || TrimmedText(name).empty() || name.size() > symbol::NameWidth) {
-            Report(statement.line, "\"" + std::string(name) + "\" cannot be a U-name.");
+            RefuseStatement(statement, statement.line, "\"" + std::string(name) + "\" cannot be a U-name.");
             return 0;
         }
         std::int32_t r = Create(c, name, parent, index);
         if (r == 0) {
-            Report(statement.line, m_components.FindAny(name)
-                                       ? "The U-name \"" + std::string(name) + "\" is used twice."
-                                       : "No room for the " + std::string(TrimmedText(command.Name())) +
-                                             " \"" + std::string(name) + "\".");
+            RefuseStatement(statement, statement.line,
+                            m_components.FindAny(name)
+                                ? "The U-name \"" + std::string(name) + "\" is used twice."
+                                : "No room for the " + std::string(TrimmedText(command.Name())) + " \"" +
+                                      std::string(name) + "\".");
             return 0;
         }
         if (command.LinkCode() > 0)
@@ -1114,7 +1122,8 @@ private:
         int c = CommandOfWord(statement.command);
         int g = c ? Governing(c) : 0;
         if (g == 0) {
-            Report(statement.line, "Unknown command " + std::string(statement.command) + ".");
+            RefuseStatement(statement, statement.line,
+                            "Unknown command " + std::string(statement.command) + ".");
             return;
         }
         CommandRecord command = m_model.Command(g);
@@ -1127,7 +1136,7 @@ private:
                                                 : m_vocabulary.FindSymbol(typeKeyword->symbolType,
                                                                           Upper(assignment.elements[0].text));
             if (s == 0) {
-                Report(assignment.line, "Unknown TYPE for SET-DEFAULT.");
+                RefuseStatement(statement, assignment.line, "Unknown TYPE for SET-DEFAULT.");
                 return;
             }
             int value = m_vocabulary.symbols[std::size_t(s - 1)].value;
@@ -1457,17 +1466,25 @@ void WriteErrorListing(const std::string& directory, const std::string& fileName
     }
 }
 
-// The lines with an error that is more than a notice, each once:
-// `diagnostics` is in the order of the lines.
+// The lines the errors that are more than notices left out of the model,
+// each once: a statement refused whole counts all its lines.
 std::int32_t RefusedLines(const std::vector<Diagnostic>& diagnostics)
 {
-    std::int32_t lines = 0;
-    int last = 0;
+    std::vector<std::pair<int, int>> leftOut;
     for (const Diagnostic& diagnostic : diagnostics)
-        if (!diagnostic.notice && (lines == 0 || diagnostic.line != last)) {
-            ++lines;
-            last = diagnostic.line;
+        if (!diagnostic.notice)
+            leftOut.emplace_back(diagnostic.firstLeftOut ? diagnostic.firstLeftOut : diagnostic.line,
+                                 std::max(diagnostic.line, diagnostic.lastLeftOut));
+    std::sort(leftOut.begin(), leftOut.end());
+    std::int32_t lines = 0;
+    int counted = 0; // the last line counted
+    for (auto [first, last] : leftOut) {
+        first = std::max(first, counted + 1);
+        if (last >= first) {
+            lines += last - first + 1;
+            counted = last;
         }
+    }
     return lines;
 }
 

@@ -412,7 +412,11 @@ public:
 
 private:
     const Token& Peek(std::size_t ahead = 0) { return m_tokens.Peek(ahead); }
-    void Skip(std::size_t count = 1) { m_tokens.Skip(count); }
+    void Skip(std::size_t count = 1)
+    {
+        m_lastLine = Peek(count - 1).line;
+        m_tokens.Skip(count);
+    }
 
     // A new statement at the end of the script; it stays where it is while
     // its assignments are read.
@@ -514,10 +518,12 @@ private:
         for (;;) {
             const Token& token = Peek();
             if (token.kind == TokenKind::End) {
+                statement.lastLine = token.line;
                 Skip();
                 return;
             }
             if (token.kind == TokenKind::Finish || BeginsStatement()) {
+                statement.lastLine = std::max(statement.line, m_lastLine);
                 Report(token.kind == TokenKind::Finish ? statement.line : token.line,
                        "The component that begins on line " + std::to_string(statement.line) +
                            " has no closing \"..\".");
@@ -687,6 +693,7 @@ private:
     }
 
     Tokens m_tokens;
+    int m_lastLine = 0; // the line of the last token read
     std::vector<Diagnostic>& m_diagnostics;
     Script& m_script;
 };

@@ -39,6 +39,10 @@ struct Diagnostic {
     // A notice: the line was read all the same (a component kept without
     // the parent it would have had), nothing of it is missing from the model.
     bool notice = false;
+    // The lines the model goes without, when more than the line itself: a
+    // statement refused whole, from its first line to its last.
+    int firstLeftOut = 0;
+    int lastLeftOut = 0;
 };
 
 // The texts of a parse view the text parsed (or, for a word that had to be
@@ -69,6 +73,9 @@ struct Statement {
     Kind kind = Kind::Component;
     int line = 0;
     bool named = false;
+    // The line of its "..", or without one the line of the last token read
+    // before the statement that follows it or the end of the file.
+    int lastLine = 0;
     std::string_view name;    // the U-name, when named
     std::string_view command; // the command word, upper case, as written
     std::string_view like;    // LIKE's U-name, empty for none

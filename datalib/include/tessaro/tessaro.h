@@ -299,7 +299,8 @@ extern "C" INTERNAL_API std::uint64_t TessaroModelChanges() noexcept;
 extern "C" INTERNAL_API void TessaroRecalculateGeometryWhenAsked() noexcept;
 // For VELORA's save over an input file read with errors: the lines of the
 // file the last READQENVYNINPUTFILE or IMPORTQENVYNINPUTFILE refused, which
-// the model does not hold, each counted once. The errors it returned count
+// the model does not hold, each counted once (all the lines of a statement
+// refused whole). The errors it returned count
 // notices too (a component kept without the parent it would have had),
 // whose lines the model holds. -1 when the processor cannot say.
 extern "C" INTERNAL_API std::int32_t TessaroInputLinesRefused() noexcept;

@@ -228,7 +228,8 @@ TEST_F(ProjectFile, ValuesOutOfRangeInAFileAreBroughtIntoRange)
 }
 
 // A real that is not a number has no range to be brought into: the file is
-// refused and the document keeps what it held.
+// refused, named with the line and the section that hold the value, and the
+// document keeps what it held.
 TEST_F(ProjectFile, ARealThatIsNotANumberRefusesTheFile)
 {
     ASSERT_TRUE(WRITEVYNTOFILE("T:\\PROJ.INP"));
@@ -236,13 +237,16 @@ TEST_F(ProjectFile, ARealThatIsNotANumberRefusesTheFile)
         const char* what;
         const char* from;
         const char* to;
+        const char* place;
     };
+    const char* weather = "line 22, in its section \"Weather File Information\"";
+    const char* polygon = "line 72, in its section \"Polygon Dialog Parameters\"";
     const Case cases[] = {
-        {"latitude", "    41.98,    -87.9,", "      nan,    -87.9,"},
-        {"longitude", "    41.98,    -87.9,", "    41.98,     -inf,"},
-        {"a longitude too large for a float", "    41.98,    -87.9,", "    41.98,   1e+300,"},
-        {"current polygon's snap radius", "      6.5,     3.25,", "      NAN,     3.25,"},
-        {"background snap radius", "      6.5,     3.25,", "      6.5,      inf,"},
+        {"latitude", "    41.98,    -87.9,", "      nan,    -87.9,", weather},
+        {"longitude", "    41.98,    -87.9,", "    41.98,     -inf,", weather},
+        {"a longitude too large for a float", "    41.98,    -87.9,", "    41.98,   1e+300,", weather},
+        {"current polygon's snap radius", "      6.5,     3.25,", "      NAN,     3.25,", polygon},
+        {"background snap radius", "      6.5,     3.25,", "      6.5,      inf,", polygon},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -256,28 +260,51 @@ TEST_F(ProjectFile, ARealThatIsNotANumberRefusesTheFile)
         harness::MessageBoxRecorder boxes;
         EXPECT_FALSE(doc.OnOpenDocument("T:\\PROJ.VLP"));
         ASSERT_EQ(boxes.Shown().size(), 1u);
-        EXPECT_EQ(boxes.Shown()[0].text, "Unexpected file format.");
+        EXPECT_EQ(boxes.Shown()[0].text, "The project file T:\\PROJ.VLP is damaged: " + std::string(c.place) +
+                                             ", holds a value that is not a number or is too large.");
         EXPECT_STREQ(doc.m_strProjectTitle, "Before");
         EXPECT_EQ(doc.m_fLatitude, 12.5f);
         EXPECT_EQ(doc.m_dCurPolySnapRadius, 2.0);
     }
 }
 
-TEST_F(ProjectFile, ATruncatedFileFailsAndLeavesTheDocumentAsItWas)
+// A file cut short is named with the line it ends at and the section whose
+// values it lacks; the document keeps what it held, its modified mark too.
+TEST_F(ProjectFile, ATruncatedFileIsNamedWithWhereItEndsAndLeavesTheDocumentAsItWas)
 {
     ASSERT_TRUE(WRITEVYNTOFILE("T:\\PROJ.INP"));
-    std::string text = Fixture("SETTINGS.VLP");
-    for (size_t length : {text.size() / 2, text.find("Weather File"), size_t{0}}) {
-        scratch.Write("PROJ.VLP", text.substr(0, length));
-        CVeloraDoc doc;
-        doc.m_strProjectTitle = "Before";
-        doc.m_n3DAzimuth = 99;
-        harness::MessageBoxRecorder boxes;
-        EXPECT_FALSE(doc.OnOpenDocument("T:\\PROJ.VLP")) << length;
-        ASSERT_EQ(boxes.Shown().size(), 1u) << length;
-        EXPECT_EQ(boxes.Shown()[0].text, "Failed to open document.");
-        EXPECT_STREQ(doc.m_strProjectTitle, "Before");
-        EXPECT_EQ(doc.m_n3DAzimuth, 99);
+    const std::string text = Fixture("SETTINGS.VLP");
+    const std::string cut = "The project file T:\\PROJ.VLP is cut short: it ends at line ";
+    const struct {
+        const char* what;
+        size_t length;
+        std::string message;
+    } cases[] = {
+        {"before the title, which the pre-scan reads", text.find("\"Small"),
+         cut +
+             "4, before all the values of its section \"File Version, Project Title, Creation Date/Time\"."},
+        {"at a section's header", text.find("Weather File"),
+         cut + "18, before all the values of its section \"Weather File Information\"."},
+        {"within a line", text.find("    1500,"),
+         cut + "34, before all the values of its section \"Building 3-D Diagram Information\"."},
+        {"empty", 0, "The project file T:\\PROJ.VLP is empty."},
+    };
+    for (const auto& c : cases) {
+        for (BOOL modified : {FALSE, TRUE}) {
+            SCOPED_TRACE(std::string(c.what) + (modified ? ", modified" : ""));
+            scratch.Write("PROJ.VLP", text.substr(0, c.length));
+            CVeloraDoc doc;
+            doc.m_strProjectTitle = "Before";
+            doc.m_n3DAzimuth = 99;
+            doc.SetModifiedFlag(modified);
+            harness::MessageBoxRecorder boxes;
+            EXPECT_FALSE(doc.OnOpenDocument("T:\\PROJ.VLP"));
+            ASSERT_EQ(boxes.Shown().size(), 1u);
+            EXPECT_EQ(boxes.Shown()[0].text, c.message);
+            EXPECT_STREQ(doc.m_strProjectTitle, "Before");
+            EXPECT_EQ(doc.m_n3DAzimuth, 99);
+            EXPECT_EQ(doc.IsModified(), modified);
+        }
     }
 }
 
@@ -386,6 +413,19 @@ protected:
     std::string SampleInput() const
     {
         return harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/data/PROJECTS/SAMPLE/SAMPLE.INP");
+    }
+    // The questions a save of T:\PROJ.VLP asks, each answered Cancel; the
+    // save fails.
+    static std::vector<std::string> QuestionsOfACancelledSave(CVeloraDoc& doc)
+    {
+        std::vector<std::string> asked;
+        messagebox::Handler before = messagebox::SetHandler([&](const messagebox::Request& box) {
+            asked.push_back(box.text);
+            return IDCANCEL;
+        });
+        EXPECT_FALSE(doc.OnSaveDocument("T:\\PROJ.VLP"));
+        messagebox::SetHandler(before);
+        return asked;
     }
 };
 
@@ -506,19 +546,12 @@ TEST_F(ProjectLoad, TheFirstSaveOverAnInputFileReadWithErrorsKeepsTheOriginalAsB
     }
     ASSERT_EQ(GETVYNTREENUMNODES(), 6) << "the sample's components were read";
     const std::string question =
-        "The input file T:\\PROJ.INP was read with errors: 1 line listed in T:\\QENVYN.OUT is not in the "
+        "The input file T:\\PROJ.INP was read with errors: 3 lines listed in T:\\QENVYN.OUT are not in the "
         "building description and will not be saved.  The file as it was is kept as T:\\PROJ.BAK.  Press OK "
         "to save the project or Cancel to return without saving.";
 
     doc.SetModifiedFlag();
-    std::vector<std::string> asked;
-    messagebox::Handler before = messagebox::SetHandler([&](const messagebox::Request& box) {
-        asked.push_back(box.text);
-        return IDCANCEL;
-    });
-    EXPECT_FALSE(doc.OnSaveDocument("T:\\PROJ.VLP"));
-    messagebox::SetHandler(before);
-    EXPECT_EQ(asked, std::vector<std::string>{question});
+    EXPECT_EQ(QuestionsOfACancelledSave(doc), std::vector<std::string>{question});
     EXPECT_EQ(scratch.Read("PROJ.INP"), original);
     EXPECT_EQ(scratch.Read("PROJ.VLP"), project);
     EXPECT_FALSE(std::filesystem::exists(scratch.Path() + "/PROJ.BAK"));
@@ -541,8 +574,7 @@ TEST_F(ProjectLoad, TheFirstSaveOverAnInputFileReadWithErrorsKeepsTheOriginalAsB
 }
 
 // An input file named .BAK is kept under another name: the copy is not
-// made onto the file itself and then written over. The question counts the
-// lines refused, and those alone.
+// made onto the file itself and then written over.
 TEST_F(ProjectLoad, AnInputFileNamedBakIsKeptUnderAnotherName)
 {
     const std::string original = SampleInput() + "\"Mystery\" = NOT-A-COMMAND\n   ..\n"
@@ -558,12 +590,47 @@ TEST_F(ProjectLoad, AnInputFileNamedBakIsKeptUnderAnotherName)
     ASSERT_TRUE(doc.OnSaveDocument("T:\\PROJ.VLP"));
     ASSERT_EQ(boxes.Shown().size(), 1u) << boxes.Texts();
     EXPECT_EQ(boxes.Shown()[0].text,
-              "The input file T:\\PROJ.BAK was read with errors: 2 lines listed in T:\\QENVYN.OUT are not in "
+              "The input file T:\\PROJ.BAK was read with errors: 4 lines listed in T:\\QENVYN.OUT are not in "
               "the building description and will not be saved.  The file as it was is kept as T:\\PROJ.BK1.  "
               "Press OK to save the project or Cancel to return without saving.");
     EXPECT_EQ(scratch.Read("PROJ.BK1"), original);
     EXPECT_EQ(scratch.Read("PROJ.BAK").find("NOT-A-COMMAND"), std::string::npos)
         << "the model written over it";
+}
+
+// The question counts the lines the save drops: every line of a statement
+// refused whole, and of a statement kept, the line of the value refused.
+TEST_F(ProjectLoad, TheFirstSaveCountsEveryLineItDrops)
+{
+    const struct {
+        const char* what;
+        const char* added;
+        const char* lines;
+    } cases[] = {
+        {"a statement of one line", "\"Mystery\" = NOT-A-COMMAND ..\n", "1 line listed in T:\\QENVYN.OUT is"},
+        {"a statement of three lines", "\"Mystery\" = NOT-A-COMMAND\n   NOR = A-KEYWORD\n   ..\n",
+         "3 lines listed in T:\\QENVYN.OUT are"},
+        {"two statements",
+         "\"Mystery\" = NOT-A-COMMAND\n   ..\n\"Riddle\" = NOT-A-COMMAND-EITHER\n   NOR = A-KEYWORD\n   ..\n",
+         "5 lines listed in T:\\QENVYN.OUT are"},
+        {"a keyword a component kept does not have", "\"Odd floor\" = FLOOR\n   NOT-A-KEYWORD = 1\n   ..\n",
+         "1 line listed in T:\\QENVYN.OUT is"},
+    };
+    ASSERT_TRUE(WriteIniInt("options", "VYNErrorAction", 1)); // no notice at the load
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scratch.Write("PROJ.INP", SampleInput() + c.added);
+        WriteProject("PROJ.INP");
+        CVeloraDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument("T:\\PROJ.VLP"));
+        doc.SetModifiedFlag();
+        const std::vector<std::string> asked = QuestionsOfACancelledSave(doc);
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0], "The input file T:\\PROJ.INP was read with errors: " + std::string(c.lines) +
+                                " not in the building description and will not be saved.  The file as it "
+                                "was is kept as T:\\PROJ.BAK.  Press OK to save the project or Cancel to "
+                                "return without saving.");
+    }
 }
 
 // Nothing was dropped, or the save does not go over the file read: nothing

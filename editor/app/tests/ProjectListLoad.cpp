@@ -1,7 +1,8 @@
 // The editor's project list on a drive of the test's own: projects in
 // directories of their own at any depth are listed, files directly in the
-// projects directory and unreadable files are not, and a directory linking
-// to its ancestor is entered once.
+// projects directory and unreadable files are not (each reported once in a
+// run), and a directory linking to its ancestor is entered once.
+#include "base/editorstate.h"
 #include "editorcore.h"
 #include "projectlist.h"
 
@@ -12,7 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 using velora::testing::SettingsTest;
 
@@ -34,6 +37,8 @@ protected:
              {"PROJECTS", "PROJECTS/ONE", "PROJECTS/TWO", "PROJECTS/TWO/DEEP", "PROJECTS/BAD"})
             mkdir((scratch.Path() + "/" + directory).c_str(), 0755);
     }
+    // The next test is a new run of the program.
+    void TearDown() override { ResetEditorState(); }
     void Project(const std::string& file, const std::string& title, int created = 0)
     {
         scratch.Write(file, ProjectText(title, created));
@@ -70,15 +75,39 @@ TEST_F(ProjectListLoad, ListsProjectsInDirectoriesOfTheirOwnAtAnyDepth)
     EXPECT_EQ(list.GetProjectPath(1, path), 0) << "the file has gone";
 }
 
-TEST_F(ProjectListLoad, AnUnreadableFileIsReportedAndSkipped)
+// The list is built at the start and at every File Open: a file that stays
+// unreadable is reported the first time only, one found unreadable later
+// once too, and a new run reports them again.
+TEST_F(ProjectListLoad, AnUnreadableFileIsReportedOncePerRunAndSkipped)
 {
     Project("PROJECTS/ONE/ONE.VLP", "One");
+    Project("PROJECTS/TWO/TWO.VLP", "Two");
     scratch.Write("PROJECTS/BAD/BAD.VLP", "       4,\r\n\"Cut");
-    harness::MessageBoxRecorder boxes;
-    list.Load();
-    EXPECT_EQ(Titles(), "One");
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].text, "Unexpected Error Reading Project File: t:\\projects\\bad\\bad.vlp");
+    const std::string bad = "Unexpected Error Reading Project File: t:\\projects\\bad\\bad.vlp";
+    const std::string one = "Unexpected Error Reading Project File: t:\\projects\\one\\one.vlp";
+    using Texts = std::vector<std::string>;
+    auto load = [this] {
+        harness::MessageBoxRecorder boxes;
+        list.Load();
+        Texts texts;
+        for (const auto& box : boxes.Shown())
+            texts.push_back(box.text);
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    EXPECT_EQ(load(), Texts{bad});
+    EXPECT_EQ(Titles(), "One|Two");
+    EXPECT_EQ(load(), Texts{});
+    EXPECT_EQ(Titles(), "One|Two");
+
+    scratch.Write("PROJECTS/ONE/ONE.VLP", "       4,\r\n");
+    EXPECT_EQ(load(), Texts{one}) << "damaged since";
+    EXPECT_EQ(Titles(), "Two");
+    EXPECT_EQ(load(), Texts{});
+
+    ResetEditorState();
+    EXPECT_EQ(load(), (Texts{bad, one}));
+    EXPECT_EQ(Titles(), "Two");
 }
 
 TEST_F(ProjectListLoad, ADirectoryLinkingToItsAncestorIsEnteredOnce)

@@ -41,9 +41,11 @@ extern "C" INTERNAL_API void QenvynNamesChanged() noexcept;
 extern "C" INTERNAL_API std::int32_t QenvynGeometryErrors(const std::byte** records) noexcept;
 
 // The lines of the input file that the last read or import (functions 5
-// and 2) listed as errors and left out of the model, each counted once.
-// The notices among the errors listed, of lines read all the same (a
-// component kept without the parent it would have had), are not counted.
+// and 2) left out of the model for the errors it listed, each counted once:
+// every line of a statement refused whole (an unknown command, say), the
+// line of a value refused. The notices among the errors listed, of lines
+// read all the same (a component kept without the parent it would have
+// had), are not counted.
 extern "C" INTERNAL_API std::int32_t QenvynRefusedLines() noexcept;
 
 // The evaluator's entry that keeps an expression the processor read from a

@@ -1,0 +1,152 @@
+// Damaged project files as a person meets them on the road to a project: a
+// file in the projects folder that cannot be read is reported once in a
+// run, however often the open dialog lists the projects, and the others are
+// listed; a project file cut short is named with where it ends, and the
+// project that was open stays open as it was.
+#include "apphost.h"
+
+#include "harness/scratch.h"
+#include "tessaro/tessaro.h"
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DamagedProjects : public AppHost {
+protected:
+    std::string ProjectsFolder() { return program.Drives().DriveC() + "/VELORA/PROJECTS"; }
+
+    // The entries of the open dialog's project list.
+    std::vector<std::string> Listed(HWND dialog) const
+    {
+        HWND list = program.FindByClass("ListBox", dialog);
+        std::vector<std::string> entries;
+        for (int i = 0; i < static_cast<int>(SendMessage(list, LB_GETCOUNT, 0, 0)); ++i) {
+            char text[256] = {};
+            SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            entries.push_back(text);
+        }
+        return entries;
+    }
+    CString Caption() const
+    {
+        CString caption;
+        frame->GetWindowText(caption);
+        return caption;
+    }
+};
+
+const std::vector<std::string> SampleAlone = {"(Sample) Office Building  (sample)"};
+
+TEST_F(DamagedProjects, AnUnreadableProjectIsReportedOnceARunAndTheOthersAreListed)
+{
+    fs::create_directories(ProjectsFolder() + "/GARBAGE");
+    std::mt19937 random(20240601);
+    std::string garbage(2048, '\0');
+    for (char& byte : garbage)
+        byte = static_cast<char>(random() & 0xFF);
+    ASSERT_TRUE(harness::WriteHostFile(ProjectsFolder() + "/GARBAGE/GARBAGE.VLP", garbage));
+    const std::string message =
+        "Unexpected Error Reading Project File: c:\\velora\\projects\\garbage\\garbage.vlp";
+
+    // At the start: one message before the dialog, which lists the sample.
+    program.AnswerMessageBox("Unexpected Error Reading Project File", IDOK);
+    std::vector<std::string> atStart;
+    ASSERT_TRUE(Start(IDOK, "", [&](HWND dialog) { atStart = Listed(dialog); }));
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(program.MessageBoxesShown()[0].text, message);
+    EXPECT_EQ(atStart, SampleAlone);
+
+    // File Open again: no message (an unanswered one fails the test), the
+    // sample listed.
+    for (int again = 0; again < 2; ++again) {
+        std::vector<std::string> listed;
+        program.WhenWindowAppears("Open Velora Project", [&](HWND dialog) {
+            listed = Listed(dialog);
+            PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+        frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+        program.PumpUntilIdle();
+        EXPECT_EQ(program.MessageBoxesShown().size(), 1u) << program.MessageBoxesShown().back().text;
+        EXPECT_EQ(listed, SampleAlone);
+    }
+}
+
+// A copy of the sample cut short in its weather section, under a title of
+// its own that the list puts first, is opened from the open dialog and from
+// the recent-file list: the message names the file and where it ends, and
+// the sample stays open with its settings, its model and no changes marked.
+TEST_F(DamagedProjects, AProjectCutShortIsNamedWithWhereItEndsAndTheOpenProjectStays)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnSample());
+    std::string text = harness::ReadHostFile(ProjectsFolder() + "/SAMPLE/SAMPLE.VLP");
+    const size_t title = text.find("\"(Sample) Office Building\"");
+    ASSERT_NE(title, std::string::npos);
+    text.replace(title, 26, "\"(Cut) Office Building\"");
+    const size_t weather = text.find("Weather File Information");
+    ASSERT_NE(weather, std::string::npos);
+    const size_t cut = text.find('\n', text.find('\n', weather) + 1) + 1; // its header and empty line
+    fs::create_directories(ProjectsFolder() + "/CUT");
+    ASSERT_TRUE(harness::WriteHostFile(ProjectsFolder() + "/CUT/CUT.VLP", text.substr(0, cut)));
+    fs::copy_file(ProjectsFolder() + "/SAMPLE/SAMPLE.INP", ProjectsFolder() + "/CUT/SAMPLE.INP");
+    int lines = 0;
+    for (size_t i = 0; i < cut; ++i)
+        lines += text[i] == '\n' ? 1 : 0;
+    const std::string where = " is cut short: it ends at line " + std::to_string(lines) +
+                              ", before all the values of its section \"Weather File Information\".";
+
+    CVeloraDoc* document = GetCurrentDoc();
+    ASSERT_NE(document, nullptr);
+    const CString path = document->GetPathName(), projectTitle = document->m_strProjectTitle,
+                  inputFile = document->m_strInputFile, weatherFile = document->m_strWeatherFile;
+    const CString caption = Caption();
+    const int components = GETVYNTREENUMNODES();
+    ASSERT_FALSE(document->IsModified());
+
+    const struct {
+        const char* road;
+        const char* path;
+        std::function<void()> open;
+    } roads[] = {
+        {"the open dialog", "c:\\velora\\projects\\cut\\cut.vlp",
+         [&] {
+             // The cut project is the first entry, selected; OK fails and
+             // leaves the dialog, which Cancel closes.
+             program.WhenWindowAppears("Open Velora Project",
+                                       [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDOK, 0); });
+             program.WhenWindowAppears("Open Velora Project",
+                                       [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); });
+             frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+         }},
+        {"the recent-file list", "C:\\VELORA\\PROJECTS\\CUT\\CUT.VLP",
+         [&] {
+             app->AddToRecentFileList("C:\\VELORA\\PROJECTS\\CUT\\CUT.VLP");
+             frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1);
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        const size_t shown = program.MessageBoxesShown().size();
+        program.AnswerMessageBox("is cut short", IDOK);
+        road.open();
+        program.PumpUntilIdle();
+        ASSERT_EQ(program.MessageBoxesShown().size(), shown + 1);
+        EXPECT_EQ(program.MessageBoxesShown().back().text,
+                  "The project file " + std::string(road.path) + where);
+        EXPECT_EQ(GetCurrentDoc(), document);
+        EXPECT_EQ(document->GetPathName(), path);
+        EXPECT_EQ(document->m_strProjectTitle, projectTitle);
+        EXPECT_EQ(document->m_strInputFile, inputFile);
+        EXPECT_EQ(document->m_strWeatherFile, weatherFile);
+        EXPECT_FALSE(document->IsModified());
+        EXPECT_EQ(Caption(), caption);
+        EXPECT_EQ(GETVYNTREENUMNODES(), components);
+    }
+}
+
+} // namespace
