@@ -3,15 +3,29 @@
 #include "dc.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace gdi::internal {
 
 namespace {
 
-bool Holds(const Rect& outer, const Rect& inner)
+// [left, right) joined to a row's sorted spans, with those it overlaps or
+// touches.
+void Join(SpanList& row, int left, int right)
 {
-    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-           inner.bottom <= outer.bottom;
+    auto first = std::lower_bound(row.begin(), row.end(), left,
+                                  [](const Span& span, int x) { return span.right < x; });
+    auto last = first;
+    for (; last != row.end() && last->left <= right; ++last) {
+        left = std::min(left, last->left);
+        right = std::max(right, last->right);
+    }
+    if (first == last) {
+        row.insert(first, Span{left, right});
+        return;
+    }
+    *first = Span{left, right};
+    row.erase(first + 1, last);
 }
 
 } // namespace
@@ -19,7 +33,8 @@ bool Holds(const Rect& outer, const Rect& inner)
 void DrawingNotes::Watch(WORD owner, const Rect& box)
 {
     EndWatch(owner);
-    m_watches.push_back(Watcher{owner, box, Region()});
+    m_watches.push_back(
+        Watcher{owner, box, std::vector<SpanList>(static_cast<std::size_t>(std::max(box.Height(), 0)))});
 }
 
 void DrawingNotes::EndWatch(WORD owner)
@@ -27,38 +42,44 @@ void DrawingNotes::EndWatch(WORD owner)
     std::erase_if(m_watches, [owner](const Watcher& watch) { return watch.owner == owner; });
 }
 
-const Region* DrawingNotes::Drawn(WORD owner) const
+bool DrawingNotes::Watches(WORD owner) const
+{
+    return std::any_of(m_watches.begin(), m_watches.end(),
+                       [owner](const Watcher& watch) { return watch.owner == owner; });
+}
+
+Region DrawingNotes::Drawn(WORD owner) const
 {
     auto found = std::find_if(m_watches.begin(), m_watches.end(),
                               [owner](const Watcher& watch) { return watch.owner == owner; });
-    return found == m_watches.end() ? nullptr : &found->drawn;
+    if (found == m_watches.end())
+        return Region();
+    const Watcher& watch = *found;
+    return Region::FromRows(watch.box.top, watch.box.bottom, [&](int y, SpanList& spans) {
+        spans = watch.rows[static_cast<std::size_t>(y - watch.box.top)];
+    });
 }
 
 void DrawingNotes::Note(WORD owner, const Rect& bounds)
-{
-    Note(owner, bounds, nullptr);
-}
-
-void DrawingNotes::Note(WORD owner, const Region& shape)
-{
-    Note(owner, shape.Bounds(), &shape);
-}
-
-void DrawingNotes::Note(WORD owner, const Rect& bounds, const Region* shape)
 {
     for (Watcher& watch : m_watches) {
         if (watch.owner == owner)
             continue;
         Rect part = bounds.Intersect(watch.box);
-        // Drawing again where drawing already went (a picture drawn line
-        // by line, mostly) changes nothing.
-        if (part.IsEmpty() || (watch.drawn.IsRect() && Holds(watch.drawn.Bounds(), part)))
+        for (int y = part.top; y < part.bottom; ++y)
+            Join(watch.rows[static_cast<std::size_t>(y - watch.box.top)], part.left, part.right);
+    }
+}
+
+void DrawingNotes::Note(WORD owner, const Region& shape)
+{
+    for (Watcher& watch : m_watches) {
+        if (watch.owner == owner)
             continue;
-        Region reached = !shape ? Region(part)
-                         : Holds(watch.box, bounds)
-                             ? *shape
-                             : Region::Combine(*shape, Region(watch.box), Region::Op::And);
-        watch.drawn = Region::Combine(watch.drawn, reached, Region::Op::Or);
+        shape.ForEachRect(watch.box, [&](const Rect& part) {
+            for (int y = part.top; y < part.bottom; ++y)
+                Join(watch.rows[static_cast<std::size_t>(y - watch.box.top)], part.left, part.right);
+        });
     }
 }
 
@@ -77,8 +98,8 @@ void WatchScreen(WORD owner, const Rect& box)
 
 Region DrawnOnScreen(WORD owner, const Rect& box)
 {
-    const Region* drawn = ScreenNotes().Drawn(owner);
-    return drawn ? *drawn : Region(box);
+    const DrawingNotes& notes = ScreenNotes();
+    return notes.Watches(owner) ? notes.Drawn(owner) : Region(box);
 }
 
 void EndScreenWatch(WORD owner)

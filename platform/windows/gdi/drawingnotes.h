@@ -1,7 +1,8 @@
 // The notes drawing leaves on a watched surface: for each watcher, a box of
-// the surface and the region that drawing reached within it, merged from
-// the bounds of one operation after another. Drawing through the watcher's
-// own contexts is not noted.
+// the surface and, row by row, the spans that drawing reached within it.
+// Each operation's shape is merged into the rows it covers alone, so a
+// picture drawn line by line under a watch costs little more than drawn
+// without. Drawing through the watcher's own contexts is not noted.
 #pragma once
 
 #include "region.h"
@@ -19,20 +20,19 @@ public:
     void EndWatch(WORD owner);
     void Clear() { m_watches.clear(); }
     bool Empty() const { return m_watches.empty(); }
-    // What drawing reached within the owner's box; null when it watches nothing.
-    const Region* Drawn(WORD owner) const;
+    bool Watches(WORD owner) const;
+    // What drawing reached within the owner's box (nothing when it does not watch).
+    Region Drawn(WORD owner) const;
     // Drawing through a context of `owner` (0 for nobody) reached `bounds`,
     // or `shape`.
     void Note(WORD owner, const Rect& bounds);
     void Note(WORD owner, const Region& shape);
 
 private:
-    void Note(WORD owner, const Rect& bounds, const Region* shape);
-
     struct Watcher {
         WORD owner;
         Rect box;
-        Region drawn;
+        std::vector<SpanList> rows; // one for each row of the box: sorted, apart
     };
     std::vector<Watcher> m_watches;
 };
