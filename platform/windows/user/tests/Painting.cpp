@@ -65,6 +65,17 @@ protected:
         ReleaseDC(window, dc);
     }
 
+    // "SaveBits": a class of logged windows that keep the screen under them.
+    static ATOM RegisterSaveBitsClass()
+    {
+        WNDCLASS wc{};
+        wc.style = CS_SAVEBITS;
+        wc.lpfnWndProc = LoggingProc;
+        wc.hbrBackground = HBRUSH(static_cast<WORD>(COLOR_WINDOW + 1));
+        wc.lpszClassName = "SaveBits";
+        return RegisterClass(&wc);
+    }
+
     std::vector<Painted> painted;
     bool keepBackground = false;
 };
@@ -268,12 +279,7 @@ TEST_F(Painting, HidingAWindowRepaintsWhatItCovered)
 // covered as for any other window.
 TEST_F(Painting, ASaveBitsWindowPutsBackWhatItCoveredUnlessSomethingUnderItChanged)
 {
-    WNDCLASS wc{};
-    wc.style = CS_SAVEBITS;
-    wc.lpfnWndProc = LoggingProc;
-    wc.hbrBackground = HBRUSH(static_cast<WORD>(COLOR_WINDOW + 1));
-    wc.lpszClassName = "SaveBits";
-    ASSERT_TRUE(RegisterClass(&wc));
+    ASSERT_TRUE(RegisterSaveBitsClass());
     struct Case {
         const char* name;
         std::function<void(HWND below, HWND saving)> meanwhile;
@@ -334,12 +340,7 @@ TEST_F(Painting, ASaveBitsWindowPutsBackWhatItCoveredUnlessSomethingUnderItChang
 // when something was drawn there.
 TEST_F(Painting, WhatIsDrawnUnderASaveBitsWindowIsNotCoveredByTheScreenItKept)
 {
-    WNDCLASS wc{};
-    wc.style = CS_SAVEBITS;
-    wc.lpfnWndProc = LoggingProc;
-    wc.hbrBackground = HBRUSH(static_cast<WORD>(COLOR_WINDOW + 1));
-    wc.lpszClassName = "SaveBits";
-    ASSERT_TRUE(RegisterClass(&wc));
+    ASSERT_TRUE(RegisterSaveBitsClass());
     COLORREF colour = White;
     bool clientPainted = false;
     OnMessage([&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
