@@ -9,10 +9,12 @@
 
 #include "base/drawing.h"
 #include "base/messages.h"
+#include "commands/editcommit.h"
 #include "geometry/bldgscrn.h"
 #include "plan/geometrysettings.h"
 #include "plan/plantree.h"
 #include "screens/iconbtn.h"
+#include "screens/kapdlg.h"
 #include "screens/kaplistbox.h"
 #include "screens/screenservices.h"
 
@@ -436,6 +438,53 @@ TEST_F(ThreeDView, AMenuClosedOverTheViewLeavesThePictureAsItWas)
         program.PumpUntilIdle();
         EXPECT_EQ(DifferingPixels(before, picture()), 0u) << "pixels that differ once painted again";
     }
+}
+
+// A modeless screen dialog lies over the view while a change of the
+// building's geometry is committed from it: the view draws the new building
+// at once, under the dialog too, and once the dialog closes the view shows
+// there what a repaint of it draws.
+TEST_F(ThreeDView, AGeometryChangeUnderAModelessDialogIsShownWhereItLayOnceItCloses)
+{
+    const std::vector<COLORREF> before = PixelsOver(View()->m_hWnd);
+    frame->NavigateTo(2507); // Edit - Attachments, a modeless screen dialog
+    program.PumpUntilIdle();
+    auto* dialog = dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(GetActiveWindow()));
+    ASSERT_NE(dialog, nullptr);
+    CRect view, place;
+    View()->GetWindowRect(&view);
+    dialog->GetWindowRect(&place);
+    ASSERT_TRUE((place & view) == place) << "the dialog lies over the view";
+    auto picture = [&] {
+        std::vector<COLORREF> pixels;
+        for (int y = place.top; y < place.bottom; ++y)
+            for (int x = place.left; x < place.right; ++x)
+                pixels.push_back(program.PixelAt(x, y));
+        return pixels;
+    };
+
+    // The building turned, stored and committed as the dialog's control
+    // does it; the view is rebuilt on the way.
+    const LONG parameters = VynCommandIndex("BUILD-PARAMETERS");
+    const LONG azimuth = VynKeywordIndex("BUILD-PARAMETERS", "AZIMUTH");
+    float turned = 45;
+    const SHORT status = VYNSETDATA(parameters, azimuth, &turned, 0, 0, 0, EditTrackingOn, -1, 0, 0, 0, 0, 0,
+                                    0, 0, 0, 0, 1, 1);
+    ASSERT_EQ(status, 5);
+    ASSERT_EQ(CommitControlStore(status, azimuth, dialog).kept, 1);
+    ApplyControlModifications(nullptr, dialog);
+    program.PumpUntilIdle();
+    const HWND closing = dialog->m_hWnd;
+    dialog->SendMessage(WM_CLOSE);
+    program.PumpUntilIdle();
+    ASSERT_FALSE(::IsWindow(closing)) << "the dialog closed";
+    const std::vector<COLORREF> shown = picture();
+
+    View()->Invalidate();
+    View()->UpdateWindow();
+    program.PumpUntilIdle();
+    EXPECT_EQ(DifferingPixels(shown, picture()), 0u) << "pixels that differ from a repaint";
+    EXPECT_GT(DifferingPixels(before, PixelsOver(View()->m_hWnd)), 0u) << "the building turned";
 }
 
 TEST_F(ThreeDView, ACtrlLeftDragTurnsAndTiltsByHalfTheMove)

@@ -411,6 +411,16 @@ BOOL SetVisibleRegion(HDC hdc, const Region& screenRegion)
     return TRUE;
 }
 
+BOOL SetDrawingOwner(HDC hdc, WORD owner, std::optional<Rect> reach)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc)
+        return FALSE;
+    dc->drawingOwner = owner;
+    dc->reach = reach;
+    return TRUE;
+}
+
 std::optional<Placement> PlacementOf(HDC hdc)
 {
     DeviceContext* dc = LookupDC(hdc);

@@ -91,6 +91,9 @@ void DrawFigure(DeviceContext& dc, const Rect& box, RowOf&& rowOf, const Paint& 
                 const RowMask* mask = nullptr, bool insideFrame = true, double cut = 0)
 {
     PenPaint pen = PenFor(dc);
+    const int grown = pen.null ? 0 : pen.width;
+    NoteDrawing(dc, *dc.Target(),
+                Rect{box.left - grown, box.top - grown, box.right + grown, box.bottom + grown});
     ClippedRows target(*dc.Target(), dc.EffectiveClip());
     const Rect& bounds = target.Bounds();
     auto paint = [&](int y, int left, int right, const Paint& paint) {
@@ -546,6 +549,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
     Narrow(x, y);
     dc->Trace("SetPixel", x, y, colour);
     Point p = dc->ToSurface(x, y);
+    NoteDrawing(*dc, *dc->Target(), Rect{p.x, p.y, p.x + 1, p.y + 1});
     if (!dc->EffectiveClip().Contains(p.x, p.y))
         return CLR_INVALID;
     internal::Pixel pixel = dc->PixelFor(colour);
@@ -570,6 +574,9 @@ BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF colour, UINT type)
     if (!dc->Target())
         return dc->metafile != nullptr;
     Point start = dc->ToSurface(x, y);
+    // How far the fill would spread where another window covers the
+    // context's own is not known: all it could reach counts as drawn.
+    NoteDrawing(*dc, *dc->Target(), Everything());
     const Region& clip = dc->EffectiveClip();
     if (!clip.Contains(start.x, start.y))
         return FALSE;

@@ -191,6 +191,7 @@ void Blit(DeviceContext& destination, const Rect& target, const Surface* source,
                  mirrorY);
     }
 
+    NoteDrawing(destination, *surface, area);
     // Only the part within the clip bounds is mapped: a target far larger
     // than the surface costs nothing.
     Rect work = area.Intersect(destination.EffectiveClip().Bounds());

@@ -1,5 +1,6 @@
 #include "dc.h"
 
+#include "drawingnotes.h"
 #include "metafile.h"
 #include "printer.h"
 
@@ -233,6 +234,38 @@ void DeviceContext::AppendPoints(std::string& text, const POINT* points, int cou
     text += "]";
 }
 
+namespace {
+
+// Where drawing through the context counts: its reach within its clip
+// region, or where it may draw when it has no reach.
+Rect Countable(DeviceContext& dc)
+{
+    if (!dc.reach)
+        return dc.EffectiveClip().Bounds();
+    if (!dc.state.clip)
+        return *dc.reach;
+    Rect clip = dc.state.clip->Bounds();
+    return dc.reach->Intersect(Rect{clip.left + dc.origin.x, clip.top + dc.origin.y, clip.right + dc.origin.x,
+                                    clip.bottom + dc.origin.y});
+}
+
+} // namespace
+
+void NoteReach(DeviceContext& dc, internal::DrawingNotes& notes, const Rect& bounds)
+{
+    notes.Note(dc.drawingOwner, bounds.Intersect(Countable(dc)));
+}
+
+void NoteReach(DeviceContext& dc, internal::DrawingNotes& notes, const Region& shape)
+{
+    Rect countable = Countable(dc);
+    Rect bounds = shape.Bounds();
+    if (bounds.Intersect(countable) == bounds)
+        notes.Note(dc.drawingOwner, shape);
+    else
+        notes.Note(dc.drawingOwner, Region::Combine(shape, Region(countable), Region::Op::And));
+}
+
 DeviceContext* LookupDC(HDC dc)
 {
     return static_cast<DeviceContext*>(handles::Lookup(dc.value(), handles::Kind::DC));
@@ -259,8 +292,11 @@ void SetScreenMetrics(int width, int height, int logicalPixelsPerInch)
         m.width = width, m.height = height;
     if (logicalPixelsPerInch > 0)
         m.logicalPixelsPerInch = logicalPixelsPerInch;
-    if (ScreenSlot() && (ScreenSlot()->Width() != m.width || ScreenSlot()->Height() != m.height))
+    if (ScreenSlot() && (ScreenSlot()->Width() != m.width || ScreenSlot()->Height() != m.height)) {
+        // What was watched on the old screen is gone with it.
+        ScreenNotes().Clear();
         ScreenSlot() = std::make_unique<Surface>(m.width, m.height, false, 0);
+    }
 }
 
 Surface& Screen()

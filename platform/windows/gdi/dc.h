@@ -89,6 +89,11 @@ public:
     // Placement on the surface (screen contexts).
     Point origin;
     std::optional<Region> visible; // surface coordinates; none means the whole surface
+    // Whose drawing this is (0 for nobody's) and where it could reach were
+    // no other window over it (surface coordinates; none: where the visible
+    // region lets it), for the notes of a watched surface.
+    WORD drawingOwner = 0;
+    std::optional<Rect> reach;
 
     // The surface drawn on; null for an information context.
     Surface* Target();
@@ -171,6 +176,19 @@ private:
     Rect m_clipBounds;
 };
 
+// Drawing through `dc` that may touch `shape` on its surface (a box, or a
+// region for a shape that is far from its box, as a frame is; surface
+// coordinates, before any clipping): where the surface is watched, the part
+// the context could reach is noted; elsewhere this costs one test. Every
+// operation that draws says so before it draws.
+void NoteReach(DeviceContext& dc, internal::DrawingNotes& notes, const Rect& bounds);
+void NoteReach(DeviceContext& dc, internal::DrawingNotes& notes, const Region& shape);
+template <class Shape> void NoteDrawing(DeviceContext& dc, const Surface& surface, const Shape& shape)
+{
+    if (internal::DrawingNotes* notes = surface.Notes()) [[unlikely]]
+        NoteReach(dc, *notes, shape);
+}
+
 // The context of a handle, or null.
 DeviceContext* LookupDC(HDC dc);
 // A new context registered under a handle; null when no handle is left.
@@ -191,6 +209,13 @@ template <class... T> void Narrow(T&... values)
 
 // Device coordinates are kept within this bound whatever the mapping does.
 constexpr long long DeviceLimit = 1 << 27;
+
+// A box holding every device (or surface) point.
+constexpr Rect Everything()
+{
+    return Rect{-static_cast<int>(DeviceLimit), -static_cast<int>(DeviceLimit), static_cast<int>(DeviceLimit),
+                static_cast<int>(DeviceLimit)};
+}
 
 // Multiplies and divides with rounding to the nearest, halves away from
 // zero, in 64 bits; a zero denominator gives 0.

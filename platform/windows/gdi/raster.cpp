@@ -240,6 +240,20 @@ bool CapsuleRow(Point a, Point b, double radius, int y, Span& span)
     return span.left < span.right;
 }
 
+// The box of points (surface coordinates, each a pixel) widened by
+// `margin` pixels on every side.
+Rect BoundsOf(std::span<const Point> points, int margin)
+{
+    Rect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    for (const Point& p : points) {
+        box.left = std::min(box.left, p.x);
+        box.top = std::min(box.top, p.y);
+        box.right = std::max(box.right, p.x);
+        box.bottom = std::max(box.bottom, p.y);
+    }
+    return Rect{box.left - margin, box.top - margin, box.right + 1 + margin, box.bottom + 1 + margin};
+}
+
 void DrawWidePolyline(DeviceContext& dc, std::span<const Point> points, bool closed, const PenPaint& pen)
 {
     double radius = pen.width / 2.0;
@@ -378,6 +392,7 @@ void PaintRect(DeviceContext& dc, const Rect& rect, const Paint& paint)
     Surface* surface = dc.Target();
     if (!surface || paint.null || rect.IsEmpty())
         return;
+    NoteDrawing(dc, *surface, rect);
     const bool solid = paint.rop2 == R2_COPYPEN && !paint.pattern;
     dc.EffectiveClip().ForEachRect(rect, [&](const Rect& part) {
         if (solid) {
@@ -396,6 +411,7 @@ void PaintRegion(DeviceContext& dc, const Region& region, const Paint& paint)
     Surface* surface = dc.Target();
     if (!surface || paint.null || region.IsEmpty())
         return;
+    NoteDrawing(dc, *surface, region);
     // The region's spans cut by the clip's row by row: each pixel of both
     // is painted once, as by their intersection, which is never made.
     ClippedRows target(*surface, dc.EffectiveClip());
@@ -515,8 +531,18 @@ PenPaint PenFor(DeviceContext& dc)
 
 void DrawPolyline(DeviceContext& dc, std::span<const Point> points, bool closed, const PenPaint& pen)
 {
-    if (pen.null || !dc.Target() || points.empty())
+    Surface* surface = dc.Target();
+    if (pen.null || !surface || points.empty())
         return;
+    if (surface->Notes()) {
+        // Segment by segment: the outline of a box reaches only its sides.
+        const int margin = pen.width > 1 ? pen.width : 0;
+        NoteDrawing(dc, *surface, BoundsOf(points.first(1), margin));
+        for (std::size_t i = 0; i + 1 < points.size(); ++i)
+            NoteDrawing(dc, *surface, BoundsOf(points.subspan(i, 2), margin));
+        if (closed && points.size() > 2)
+            NoteDrawing(dc, *surface, BoundsOf(std::array{points.back(), points.front()}, margin));
+    }
     if (pen.width > 1) {
         DrawWidePolyline(dc, points, closed, pen);
         return;
@@ -530,8 +556,11 @@ void DrawPolyline(DeviceContext& dc, std::span<const Point> points, bool closed,
 
 void DrawStyledPath(DeviceContext& dc, const std::vector<Point>& pixels, const PenPaint& pen)
 {
-    if (pen.null || !dc.Target())
+    Surface* surface = dc.Target();
+    if (pen.null || !surface || pixels.empty())
         return;
+    if (surface->Notes())
+        NoteDrawing(dc, *surface, BoundsOf(pixels, 0));
     LinePlotter plotter(dc, pen);
     for (const Point& p : pixels)
         plotter.Dot(p);
@@ -702,8 +731,11 @@ Region PolygonRegion(std::span<const Point> points, std::span<const int> counts,
 void FillPolygons(DeviceContext& dc, std::span<const Point> points, std::span<const int> counts, int fillMode,
                   const Paint& paint)
 {
-    if (paint.null || !dc.Target())
+    Surface* surface = dc.Target();
+    if (paint.null || !surface || points.empty())
         return;
+    if (surface->Notes())
+        NoteDrawing(dc, *surface, BoundsOf(points, 0));
     // A rectangle is painted straight through the clip: its region would be
     // the rectangle itself.
     if (std::optional<Rect> box = AxisAlignedRectangle(points, counts)) {

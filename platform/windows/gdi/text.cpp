@@ -167,12 +167,6 @@ Region TurnedBand(double originX, double originY, double c, double s, Span along
     });
 }
 
-Rect Everything()
-{
-    return Rect{-static_cast<int>(DeviceLimit), -static_cast<int>(DeviceLimit), static_cast<int>(DeviceLimit),
-                static_cast<int>(DeviceLimit)};
-}
-
 } // namespace
 
 namespace {
@@ -382,6 +376,8 @@ public:
                 paint);
             return;
         }
+        if (const Surface* surface = dc.Target(); surface && surface->Notes())
+            NoteDrawing(dc, *surface, TurnedBandBounds(top, bottom));
         Rect rows = DrawingBounds(dc);
         Region box = TurnedBand(m_originX, m_originY, m_c, m_s, Span{0, m_width}, Span{top, bottom}, rows);
         if (m_clipped)
@@ -392,6 +388,23 @@ public:
     const Rect& Limit() const { return m_limit; }
 
 private:
+    // The box of a turned band's corners, a pixel wider all round.
+    Rect TurnedBandBounds(int top, int bottom) const
+    {
+        double left = m_originX, right = m_originX, high = m_originY, low = m_originY;
+        for (double along : {0.0, static_cast<double>(m_width)})
+            for (int across : {top, bottom}) {
+                double x = m_originX + along * m_c + across * m_s, y = m_originY - along * m_s + across * m_c;
+                left = std::min(left, x);
+                right = std::max(right, x);
+                high = std::min(high, y);
+                low = std::max(low, y);
+            }
+        Rect box{static_cast<int>(std::floor(left)) - 1, static_cast<int>(std::floor(high)) - 1,
+                 static_cast<int>(std::ceil(right)) + 1, static_cast<int>(std::ceil(low)) + 1};
+        return m_clipped ? box.Intersect(m_limit) : box;
+    }
+
     int m_width;
     Rect m_limit;
     bool m_clipped;
@@ -465,14 +478,23 @@ void DrawRun(DeviceContext& dc, Surface& surface, const fonts::RealizedFont& fon
     Pixel ink = dc.PixelFor(dc.state.textColour);
     TextOnPage* kept = KeptAsText(dc, font, text, ink);
     InkClip clip(dc.EffectiveClip(), line.Limit(), kept);
+    const bool watched = surface.Notes() != nullptr;
+    Rect glyphs{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}; // the glyphs' boxes, where watched
     long long pen = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         Point p = line.At(pen);
         if (kept)
             kept->text.origins.push_back({p.x, p.y});
-        DrawGlyph(surface, clip, font.GlyphOf(static_cast<unsigned char>(text[i])), p.x, p.y, ink);
+        const fonts::Glyph& glyph = font.GlyphOf(static_cast<unsigned char>(text[i]));
+        if (watched)
+            glyphs = Rect{std::min(glyphs.left, p.x + glyph.left), std::min(glyphs.top, p.y - glyph.top),
+                          std::max(glyphs.right, p.x + glyph.left + glyph.width),
+                          std::max(glyphs.bottom, p.y - glyph.top + glyph.rows)};
+        DrawGlyph(surface, clip, glyph, p.x, p.y, ink);
         pen += run.advances[i];
     }
+    if (watched)
+        NoteDrawing(dc, surface, glyphs.Intersect(line.Limit()));
     if (kept)
         ClipKeptText(dc, *kept, line);
 }

@@ -5,6 +5,7 @@
 #include "ScreenBitmap.h"
 
 #include "win/gdi.h"
+#include "win/gdiinternal.h"
 
 #include "PairedRounds.h"
 
@@ -141,31 +142,60 @@ void StretchScreenHalf(benchmark::State& state)
 }
 BENCHMARK(StretchScreenHalf);
 
-void ShortLines(benchmark::State& state)
+// 10,000 lines of up to 20 pixels in every direction, from a fixed sequence.
+struct Line {
+    int x0, y0, x1, y1;
+};
+
+std::vector<Line> ShortLineList()
 {
-    Screen screen;
-    // 10,000 lines of up to 20 pixels in every direction, from a fixed sequence.
     std::uint32_t seed = 12345;
     auto next = [&](int range) {
         seed = seed * 1103515245u + 12345u;
         return static_cast<int>((seed >> 16) % static_cast<unsigned>(range));
-    };
-    struct Line {
-        int x0, y0, x1, y1;
     };
     std::vector<Line> lines;
     for (int i = 0; i < 10000; ++i) {
         int x = next(Width - 40) + 20, y = next(Height - 40) + 20;
         lines.push_back(Line{x, y, x + next(41) - 20, y + next(41) - 20});
     }
+    return lines;
+}
+
+void DrawLines(benchmark::State& state, HDC dc)
+{
+    const std::vector<Line> lines = ShortLineList();
     for (auto _ : state)
         for (const Line& line : lines) {
-            MoveTo(screen.dc, line.x0, line.y0);
-            LineTo(screen.dc, line.x1, line.y1);
+            MoveTo(dc, line.x0, line.y0);
+            LineTo(dc, line.x1, line.y1);
         }
-    state.SetItemsProcessed(state.iterations() * 10000);
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(lines.size()));
+}
+
+void ShortLines(benchmark::State& state)
+{
+    Screen screen;
+    DrawLines(state, screen.dc);
 }
 BENCHMARK(ShortLines)->Unit(benchmark::kMillisecond);
+
+// The same lines drawn on the screen itself by one window, while another
+// keeps the screen under the middle of it (argument 1) or while nothing is
+// kept (0): what noting the drawing under a kept screen costs.
+void ShortLinesOnTheScreen(benchmark::State& state)
+{
+    gdi::internal::SetScreenMetrics(Width, Height, 96);
+    HDC dc = gdi::internal::CreateScreenDC();
+    gdi::internal::SetDrawingOwner(dc, 1, gdi::internal::Rect{0, 0, Width, Height});
+    if (state.range(0))
+        gdi::internal::WatchScreen(2,
+                                   gdi::internal::Rect{Width / 3, Height / 3, 2 * Width / 3, 2 * Height / 3});
+    DrawLines(state, dc);
+    gdi::internal::EndScreenWatch(2);
+    DeleteDC(dc);
+}
+BENCHMARK(ShortLinesOnTheScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // 1,000 ellipses from 8 to 160 pixels across all over the screen, from a
 // fixed sequence.

@@ -43,6 +43,23 @@ INTERNAL_API HDC CreateScreenDC();
 INTERNAL_API BOOL SetDeviceOrigin(HDC dc, int x, int y);
 INTERNAL_API BOOL SetVisibleRegion(HDC dc, HRGN screenRegion); // the region is copied
 INTERNAL_API BOOL SetVisibleRegion(HDC dc, const Region& screenRegion);
+// Whose drawing a screen context does (a window's, or 0 for nobody's) and
+// where that drawing could reach were no other window over it, in screen
+// coordinates (none: where the visible region lets it). The window manager
+// says so as it places the context; watching the screen needs both.
+INTERNAL_API BOOL SetDrawingOwner(HDC dc, WORD owner, std::optional<Rect> reach);
+
+// Watching the screen. A window that keeps the screen under it must know
+// where anything was drawn there since. From WatchScreen on, every drawing
+// operation on the screen notes the bounds of what it could reach (its
+// figure, cut to its context's reach and clip region, as if the watcher's
+// window were not there) where they fall in the box, unless the context's
+// owner is the watcher. While nothing is watched, drawing pays one test.
+INTERNAL_API void WatchScreen(WORD owner, const Rect& box);
+// Where drawing reached within the box since the owner began to watch it:
+// all of the box when the owner watches nothing (the screen was made anew).
+INTERNAL_API Region DrawnOnScreen(WORD owner, const Rect& box);
+INTERNAL_API void EndScreenWatch(WORD owner);
 
 // Where a screen or memory context draws: its device origin on its surface
 // and the effective clip (visible region, clip region and the surface's

@@ -103,7 +103,8 @@ private:
     // when the system refuses.
     static Pixel* MapHuge(std::size_t bytes)
     {
-        void* mapped = ::mmap(nullptr, bytes + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* mapped =
+            ::mmap(nullptr, bytes + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (mapped == MAP_FAILED)
             return nullptr;
         const auto start = reinterpret_cast<std::uintptr_t>(mapped);
@@ -118,6 +119,10 @@ private:
     std::unique_ptr<Pixel[], Free> m_pixels;
     std::size_t m_count = 0;
 };
+
+// Where drawing went on a surface someone watches (the graphics layer's
+// own, behind the screen-watching calls of gdiinternal.h).
+class DrawingNotes;
 
 class Surface {
 public:
@@ -139,11 +144,27 @@ public:
     Pixel* Data() { return m_pixels.data(); }
     const Pixel* Data() const { return m_pixels.data(); }
 
+    // The notes drawing on this surface leaves while someone watches it (the
+    // screen, while a window keeps what lies under it); null otherwise, so
+    // that drawing nobody watches pays one test.
+    DrawingNotes* Notes() const { return m_notes.notes; }
+    void SetNotes(DrawingNotes* notes) { m_notes.notes = notes; }
+
 private:
+    // Watching belongs to the surface, not to its pixels: a copy is not
+    // watched, and an assignment leaves the watching as it was.
+    struct NotesSlot {
+        DrawingNotes* notes = nullptr;
+        NotesSlot() = default;
+        NotesSlot(const NotesSlot&) {}
+        NotesSlot& operator=(const NotesSlot&) { return *this; }
+    };
+
     int m_width = 0;
     int m_height = 0;
     bool m_monochrome = false;
     PixelBuffer m_pixels;
+    NotesSlot m_notes;
 };
 
 } // namespace gdi::internal

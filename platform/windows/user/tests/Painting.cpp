@@ -65,6 +65,17 @@ protected:
         ReleaseDC(window, dc);
     }
 
+    // "SaveBits": a class of logged windows that keep the screen under them.
+    static ATOM RegisterSaveBitsClass()
+    {
+        WNDCLASS wc{};
+        wc.style = CS_SAVEBITS;
+        wc.lpfnWndProc = LoggingProc;
+        wc.hbrBackground = HBRUSH(static_cast<WORD>(COLOR_WINDOW + 1));
+        wc.lpszClassName = "SaveBits";
+        return RegisterClass(&wc);
+    }
+
     std::vector<Painted> painted;
     bool keepBackground = false;
 };
@@ -268,12 +279,7 @@ TEST_F(Painting, HidingAWindowRepaintsWhatItCovered)
 // covered as for any other window.
 TEST_F(Painting, ASaveBitsWindowPutsBackWhatItCoveredUnlessSomethingUnderItChanged)
 {
-    WNDCLASS wc{};
-    wc.style = CS_SAVEBITS;
-    wc.lpfnWndProc = LoggingProc;
-    wc.hbrBackground = HBRUSH(static_cast<WORD>(COLOR_WINDOW + 1));
-    wc.lpszClassName = "SaveBits";
-    ASSERT_TRUE(RegisterClass(&wc));
+    ASSERT_TRUE(RegisterSaveBitsClass());
     struct Case {
         const char* name;
         std::function<void(HWND below, HWND saving)> meanwhile;
@@ -319,6 +325,134 @@ TEST_F(Painting, ASaveBitsWindowPutsBackWhatItCoveredUnlessSomethingUnderItChang
         EXPECT_EQ(TakePainted(), each.painted);
         EXPECT_EQ(program.PixelAt(75, 75), each.painted.empty() ? White : Black);
         EXPECT_EQ(program.PixelAt(120, 120), GetSysColor(COLOR_BACKGROUND)) << "the desktop shows again";
+        DestroyWindow(below);
+        program.PumpUntilIdle();
+    }
+}
+
+// Whatever draws under a window that keeps the screen it covers, through
+// whichever context, what comes back when that window goes is the picture
+// the window under it shows now: the same as a repaint of it all. A is a
+// framed window with a caption, a menu bar and a scroll bar, whose client
+// area is painted in the colour it holds; B covers parts of each and is
+// shown without being activated, as a menu is. Where nothing was drawn,
+// the kept screen still comes back: A paints its client area again only
+// when something was drawn there.
+TEST_F(Painting, WhatIsDrawnUnderASaveBitsWindowIsNotCoveredByTheScreenItKept)
+{
+    ASSERT_TRUE(RegisterSaveBitsClass());
+    COLORREF colour = White;
+    bool clientPainted = false;
+    OnMessage([&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message != WM_PAINT || NameOf(window) != "A")
+            return std::nullopt;
+        clientPainted = true;
+        PAINTSTRUCT paint;
+        BeginPaint(window, &paint);
+        RECT client;
+        GetClientRect(window, &client);
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(paint.hdc, &client, brush);
+        DeleteObject(brush);
+        EndPaint(window, &paint);
+        return 0;
+    });
+    constexpr COLORREF Green = RGB(0, 128, 0);
+    auto fillClient = [&](HDC dc, int dx, int dy) {
+        RECT client;
+        GetClientRect(WindowFromDC(dc), &client);
+        OffsetRect(&client, dx, dy);
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc, &client, brush);
+        DeleteObject(brush);
+    };
+    HWND other{}; // a window activated elsewhere
+    struct Case {
+        const char* name;
+        std::function<void(HWND below)> meanwhile;
+        bool clientPainted = false; // once B is gone
+    };
+    const std::vector<Case> cases = {
+        {"drawing through a window context",
+         [&](HWND below) {
+             colour = Green;
+             POINT origin{0, 0};
+             ClientToScreen(below, &origin);
+             RECT box;
+             GetWindowRect(below, &box);
+             HDC dc = GetWindowDC(below);
+             fillClient(dc, origin.x - box.left, origin.y - box.top);
+             ReleaseDC(below, dc);
+         },
+         true},
+        {"drawing through a client context",
+         [&](HWND below) {
+             colour = Green;
+             HDC dc = GetDC(below);
+             fillClient(dc, 0, 0);
+             ReleaseDC(below, dc);
+         },
+         true},
+        {"a caption's text changed", [](HWND below) { SetWindowText(below, "Another caption altogether"); }},
+        {"another window activated",
+         [&](HWND) {
+             other = TopLevel("C", 400, 300, 50, 50, WS_POPUP | WS_CAPTION | WS_VISIBLE);
+             SetActiveWindow(other);
+         }},
+        {"a scroll bar moved", [](HWND below) { SetScrollPos(below, SB_VERT, 60, TRUE); }},
+        {"the menu bar redrawn",
+         [](HWND below) {
+             ModifyMenu(GetMenu(below), 1, MF_BYPOSITION | MF_STRING, 2, "Changed");
+             DrawMenuBar(below);
+         }},
+        {"a repaint through WM_PAINT",
+         [&](HWND below) {
+             colour = Green;
+             InvalidateRect(below, nullptr, TRUE);
+             UpdateWindow(below);
+         },
+         true},
+    };
+    const RECT covered = Rect(20, 5, 295, 155);
+    auto picture = [&] {
+        std::vector<COLORREF> pixels;
+        for (int y = covered.top; y < covered.bottom; ++y)
+            for (int x = covered.left; x < covered.right; ++x)
+                pixels.push_back(program.PixelAt(x, y));
+        return pixels;
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        colour = White;
+        HMENU menu = CreateMenu();
+        AppendMenu(menu, MF_STRING, 1, "File");
+        AppendMenu(menu, MF_STRING, 2, "Edit");
+        HWND below = CreateWindow(LoggedClass, "A", WS_OVERLAPPED | WS_CAPTION | WS_VSCROLL | WS_VISIBLE, 0,
+                                  0, 300, 200, nullptr, menu, nullptr, nullptr);
+        SetScrollRange(below, SB_VERT, 0, 100, FALSE);
+        program.PumpUntilIdle();
+        ASSERT_EQ(GetActiveWindow(), below);
+        HWND saving =
+            CreateWindow("SaveBits", "B", WS_POPUP, covered.left, covered.top, covered.right - covered.left,
+                         covered.bottom - covered.top, nullptr, nullptr, nullptr, nullptr);
+        ShowWindow(saving, SW_SHOWNOACTIVATE);
+        program.PumpUntilIdle();
+        each.meanwhile(below);
+        program.PumpUntilIdle();
+        clientPainted = false;
+        DestroyWindow(saving);
+        program.PumpUntilIdle();
+        EXPECT_EQ(clientPainted, each.clientPainted);
+        const std::vector<COLORREF> shown = picture();
+        RedrawWindow(below, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+        program.PumpUntilIdle();
+        const std::vector<COLORREF> repainted = picture();
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            differing += shown[i] != repainted[i];
+        EXPECT_EQ(differing, 0u) << "pixels that differ from a repaint";
+        if (other)
+            DestroyWindow(std::exchange(other, HWND()));
         DestroyWindow(below);
         program.PumpUntilIdle();
     }

@@ -61,19 +61,42 @@ bool DrawsInParent(const Window& window)
     return !(window.style & (WS_CLIPCHILDREN | WS_CLIPSIBLINGS));
 }
 
+// Where a context placed on a window could draw were no other window over
+// it: the client area (or the whole window, or the parent's client area for
+// a child drawing in its parent) within its ancestors' client areas and
+// `clip`; nowhere while the window is hidden. Drawing there is what the
+// screens kept under other windows must not hide.
+gdi::internal::Rect ReachOf(const Window& window, bool clientArea, const Rgn* clip)
+{
+    if (!IsShown(window))
+        return {};
+    Box reach = !clientArea             ? ScreenWindowBox(window)
+                : DrawsInParent(window) ? ScreenClientBox(*window.parent)
+                                        : ScreenClientBox(window);
+    for (const Window* ancestor = window.parent; ancestor; ancestor = ancestor->parent)
+        reach = reach.Intersect(ScreenClientBox(*ancestor));
+    if (clip)
+        reach = reach.Intersect(clip->Bounds());
+    return AsRect(reach);
+}
+
 // Places a context on a window: its origin at the client area's (or the
 // whole window's) corner, drawing limited to the visible part, narrowed to
-// `clip` (screen coordinates) when given.
+// `clip` (screen coordinates) when given. Its drawing is the window's
+// top-level window's.
 void PlaceDC(HDC dc, Window* window, bool clientArea, const Rgn* clip)
 {
     if (!window) {
         gdi::internal::SetDeviceOrigin(dc, 0, 0);
         gdi::internal::SetVisibleRegion(dc, nullptr);
+        gdi::internal::SetDrawingOwner(dc, 0, std::nullopt);
         return;
     }
     Box box = clientArea ? ScreenClientBox(*window) : ScreenWindowBox(*window);
     const Rgn* visible = clientArea && DrawsInParent(*window) ? &VisibleRegion(*window->parent, true)
                                                               : &VisibleRegion(*window, clientArea);
+    gdi::internal::SetDrawingOwner(dc, TopLevelOf(*window)->handle.value(),
+                                   ReachOf(*window, clientArea, clip));
     gdi::internal::SetDeviceOrigin(dc, box.left, box.top);
     if (clip) {
         Rgn clipped = visible->Copy();

@@ -43,6 +43,12 @@ inline Box FromRECT(const RECT& r)
     return Box{r.left, r.top, r.right, r.bottom};
 }
 
+// The same box in the graphics layer's terms.
+inline gdi::internal::Rect AsRect(const Box& box)
+{
+    return gdi::internal::Rect{box.left, box.top, box.right, box.bottom};
+}
+
 // The box a region makes of a box: coordinates are the system's 16-bit ones,
 // and corners given in the wrong order make the box between them.
 inline Box RegionBox(const Box& box)

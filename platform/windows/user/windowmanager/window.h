@@ -342,8 +342,8 @@ HDC DesktopContext(const Rgn& screenRegion);
 // still to be painted.
 void SaveBitsUnder(const Window& window);
 // A kept window goes: the screen kept under it is put back within
-// `exposed`, which loses what was put back, so that no window under it
-// paints there again.
+// `exposed` where nothing was drawn since it was kept; `exposed` loses what
+// was put back, so that no window under it paints there again.
 void RestoreBitsUnder(const Window& window, Rgn& exposed);
 // Something under a screen box may have changed (`changed` was invalidated
 // or placed there): the screens kept under other windows there are given up.
