@@ -488,6 +488,40 @@ BOOL CKAPTabDlg::CreateButtons()
     return TRUE;
 }
 
+namespace {
+
+// The main frame's menu bar on the screen: the band between its caption and
+// its client area.
+CRect MenuBarRect(CWnd& frame)
+{
+    CRect window, client;
+    frame.GetWindowRect(&window);
+    frame.GetClientRect(&client);
+    frame.ClientToScreen(&client);
+    CRect aboveMenu(0, 0, 0, 0);
+    ::AdjustWindowRectEx(&aboveMenu, frame.GetStyle(), FALSE, frame.GetExStyle());
+    return CRect(window.left, window.top - aboveMenu.top, window.right, client.top);
+}
+
+// A sheet centred over its owner whose top edge would cut through the main
+// frame's menu bar, leaving the top of its texts showing, goes below the
+// bar where it stays on the screen there, else up to cover the bar whole.
+void KeepClearOfMenuBar(CWnd& sheet)
+{
+    CWnd* main = AfxGetMainWnd();
+    if (!main || main == &sheet || !::GetMenu(main->m_hWnd) || main->IsIconic())
+        return;
+    const CRect bar = MenuBarRect(*main);
+    CRect place;
+    sheet.GetWindowRect(&place);
+    if (place.top <= bar.top || place.top >= bar.bottom || place.right <= bar.left || place.left >= bar.right)
+        return;
+    const int top = bar.bottom + place.Height() <= GetSystemMetrics(SM_CYSCREEN) ? bar.bottom : bar.top;
+    sheet.SetWindowPos(nullptr, place.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace
+
 void CKAPTabDlg::RecalcLayout()
 {
     CPropertyPage* current = GetActivePage();
@@ -522,6 +556,7 @@ void CKAPTabDlg::RecalcLayout()
     ::AdjustWindowRectEx(&frame, GetStyle(), FALSE, GetExStyle());
     SetWindowPos(nullptr, 0, 0, frame.Width(), frame.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     CenterWindow();
+    KeepClearOfMenuBar(*this);
 
     m_rectPage.SetRect(mx + 1, my + tabHeight, width - mx - 2, my + tabHeight + page.Height());
     current->MoveWindow(&m_rectPage);

@@ -100,7 +100,8 @@ public:
     // The definition's title and the values of its bindings.
     void SetSheetCaption();
     // Places the tab strip, the current page and the three buttons, and
-    // sizes and centres the sheet around them.
+    // sizes and centres the sheet around them, clear of the cut of the main
+    // frame's menu bar.
     void RecalcLayout();
     // Moves to the page, after the existence check of its components; a
     // refused check keeps the current page. Always 1.

@@ -637,3 +637,33 @@ TEST_F(ScheduleEditor, TheAnnualPagesLabelsLettersAndControlsDoNotOverlap)
         }
     }
 }
+
+// The editor's sheet, nearly as tall as the screen, centred over the main
+// frame: it covers the frame's menu bar whole or leaves it whole, never
+// cutting through its text, and stays on the screen.
+TEST_F(ScheduleEditor, TheSheetCoversTheMenuBarWholeOrLeavesItWhole)
+{
+    CRect sheet, bar;
+    RunEditor(31536, "Office day", {[&](CSchedTabDlg* editor) {
+                  editor->GetWindowRect(&sheet);
+                  // The menu bar: the rows of the frame where a point hits it.
+                  CRect frameRect;
+                  frame->GetWindowRect(&frameRect);
+                  const int x = frameRect.CenterPoint().x;
+                  for (int y = frameRect.top; y < frameRect.bottom; ++y) {
+                      if (frame->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(x, y)) != HTMENU)
+                          continue;
+                      if (bar.IsRectEmpty())
+                          bar.SetRect(frameRect.left, y, frameRect.right, y + 1);
+                      bar.bottom = y + 1;
+                  }
+              }});
+    ASSERT_FALSE(bar.IsRectEmpty()) << "the frame has a menu bar";
+    ASSERT_FALSE(sheet.IsRectEmpty());
+    const bool coversIt = sheet.top <= bar.top && sheet.bottom >= bar.bottom;
+    const bool below = sheet.top >= bar.bottom;
+    EXPECT_TRUE(coversIt || below) << "sheet from y " << sheet.top << ", menu bar " << bar.top << " to "
+                                   << bar.bottom;
+    EXPECT_GE(sheet.top, 0);
+    EXPECT_LE(sheet.bottom, GetSystemMetrics(SM_CYSCREEN));
+}

@@ -1433,14 +1433,56 @@ private:
     } m_ownCells;
 };
 
+namespace {
+
+// Whether a text editor shows the byte as a character of the code page: not
+// a control byte, nor one of the five it leaves undefined.
+bool Printable1252(unsigned char byte)
+{
+    return byte >= 0x20 && byte != 0x7F && byte != 0x81 && byte != 0x8D && byte != 0x8F && byte != 0x90 &&
+           byte != 0x9D;
+}
+
+bool HexDigit(char ch)
+{
+    return std::isxdigit(static_cast<unsigned char>(ch)) != 0;
+}
+
+// A message as the listing shows it: a byte that is not printable as \xHH.
+// A backslash stays as it is (the listing names DOS paths), unless it and
+// the three characters after it would read as that form; then it is \x5C
+// itself, so that every \x and two hex digits in the listing is one byte.
+std::string ShownAsText(std::string_view text)
+{
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        const bool readsAsEscape = byte == '\\' && at + 3 < text.size() && text[at + 1] == 'x' &&
+                                   HexDigit(text[at + 2]) && HexDigit(text[at + 3]);
+        if (Printable1252(byte) && !readsAsEscape) {
+            shown += text[at];
+            continue;
+        }
+        shown += "\\x";
+        shown += Digits[byte >> 4];
+        shown += Digits[byte & 0xF];
+    }
+    return shown;
+}
+
+} // namespace
+
 // QENVYN.OUT beside the input file: every error with its line, and their
 // number. Written whole or not at all.
 void WriteErrorListing(const std::string& directory, const std::string& fileName,
                        const std::vector<Diagnostic>& diagnostics)
 {
-    std::string listing = "QENVYN input errors in " + fileName + "\r\n";
+    std::string listing = "QENVYN input errors in " + ShownAsText(fileName) + "\r\n";
     for (const Diagnostic& diagnostic : diagnostics)
-        listing += "Line " + std::to_string(diagnostic.line) + ": " + diagnostic.message + "\r\n";
+        listing +=
+            "Line " + std::to_string(diagnostic.line) + ": " + ShownAsText(diagnostic.message) + "\r\n";
     listing += std::to_string(diagnostics.size()) + " error(s).";
     const auto notices = std::count_if(diagnostics.begin(), diagnostics.end(),
                                        [](const Diagnostic& diagnostic) { return diagnostic.notice; });

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CPrintDialog, CDialog)
 
@@ -113,8 +114,11 @@ public:
             DestroyWindow();
     }
 
+    // Captioned with the program's name, as its messages are.
     BOOL OnInitDialog() override
     {
+        if (CWinApp* app = AfxGetProgramApp())
+            SetWindowText(app->m_pszAppName);
         CenterWindow();
         return CDialog::OnInitDialog();
     }
@@ -377,15 +381,57 @@ CString PrintJobTitle(CView& view)
     return title;
 }
 
+// The line `format` makes of a file's path, in a control one line high: a
+// line wider than the control would break and lose its end, so the folders
+// nearest the drive give way to "..." until it fits. The file's own name
+// always stays.
+CString FittedPathLine(CWnd& control, UINT format, const CString& path)
+{
+    auto line = [&](const std::string& shown) {
+        CString text;
+        AfxFormatString1(text, format, shown.c_str());
+        return text;
+    };
+    const std::string whole(path);
+    const std::size_t root = whole.find('\\');
+    const std::size_t name = whole.rfind('\\');
+    if (root == std::string::npos || root == name)
+        return line(whole);
+    CRect area;
+    control.GetClientRect(&area);
+    CClientDC dc(&control);
+    HFONT font = control.GetFont();
+    HGDIOBJ before = font ? ::SelectObject(dc.m_hDC, font) : HGDIOBJ();
+    // The folders between the root and the name, each with its backslash.
+    std::vector<std::string> folders;
+    for (std::size_t at = root + 1; at <= name;) {
+        std::size_t end = whole.find('\\', at);
+        folders.push_back(whole.substr(at, end - at + 1));
+        at = end + 1;
+    }
+    CString fitted = line(whole);
+    for (std::size_t dropped = 1; dropped <= folders.size() && dc.GetTextExtent(fitted).cx > area.Width();
+         ++dropped) {
+        std::string shown = whole.substr(0, root + 1) + "...\\";
+        for (std::size_t i = dropped; i < folders.size(); ++i)
+            shown += folders[i];
+        fitted = line(shown + whole.substr(name + 1));
+    }
+    if (before)
+        ::SelectObject(dc.m_hDC, before);
+    return fitted;
+}
+
 // The status dialog names the job, the printer and where the output goes.
 void ShowPrintingStatus(CPrintingDialog& status, const CString& title, CPrintDialog& dialog, bool toFile,
                         const CString& output, const CString& port)
 {
     status.SetDlgItemText(AFX_IDC_PRINT_DOCNAME, title);
     status.SetDlgItemText(AFX_IDC_PRINT_PRINTERNAME, dialog.GetDeviceName());
-    CString where;
-    AfxFormatString1(where, toFile ? AFX_IDS_PRINTTOFILE : AFX_IDS_PRINTONPORT, toFile ? output : port);
-    status.SetDlgItemText(AFX_IDC_PRINT_PORTNAME, where);
+    CWnd* where = status.GetDlgItem(AFX_IDC_PRINT_PORTNAME);
+    if (where)
+        where->SetWindowText(FittedPathLine(*where, toFile ? AFX_IDS_PRINTTOFILE : AFX_IDS_PRINTONPORT,
+                                            toFile ? output : port));
     status.ShowWindow(SW_SHOW);
     status.UpdateWindow();
 }

@@ -220,12 +220,16 @@ TEST_F(StartUp, AboutShowsTheModesBoxAndSearchAsksHelpForItsIndex)
         Stop();
     }
     ASSERT_TRUE(Start());
-    HWND focus = GetFocus();
     frame->SendMessage(WM_COMMAND, ID_HELP_SEARCH);
+    program.PumpUntilIdle();
     ASSERT_FALSE(help::Requests().empty());
     EXPECT_EQ(help::Requests().back().command, HELP_PARTIALKEY);
     EXPECT_EQ(help::Requests().back().key, "");
-    EXPECT_EQ(GetFocus(), focus);
+    ASSERT_TRUE(help::Shown());
+    EXPECT_EQ(GetFocus(), program.FindByClass("edit", help::Shown()->window)) << "the search's field";
+    program.TypeText("edit");
+    program.PumpUntilIdle();
+    program.Snapshot("/work/wt/pictures/help-search-lumira.png");
 }
 
 // A graph kit whose start fails.

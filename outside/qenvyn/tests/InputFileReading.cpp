@@ -4,6 +4,7 @@
 #include "ProcessorFixture.h"
 #include "harness/scratch.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -444,6 +445,46 @@ TEST_F(InputFileReading, NumbersAndDelimitedWordsReadAsWritten)
               std::string::npos)
         << listing;
     EXPECT_NE(Find("MATERIAL", "Unnamed"), 0) << "the next line's quote starts its own name";
+}
+
+// The listing is text in the installation's code page: a damaged line's
+// bytes are quoted with what no editor shows written as \xHH, printable
+// text (accented letters, the euro sign) as it stands, and a backslash as
+// it stands unless it and what follows would read as such a form.
+TEST_F(InputFileReading, UnprintableBytesAreListedInAFormAnEditorShows)
+{
+    struct Case {
+        std::string value; // DENSITY's value as the file holds it
+        std::string shown; // what the listing quotes of it
+    };
+    const Case cases[] = {
+        {"a\007b", "a\\x07b"},
+        {std::string("\0001", 2), "\\x001"},
+        {"\x1B[31m", "\\x1B[31m"},
+        {"\x7F", "\\x7F"},
+        {"\"a\tb\"", "a\\x09b"},
+        {"\x81\x8D\x8F\x90\x9D", "\\x81\\x8D\\x8F\\x90\\x9D"},
+        {"caf\xE9\x80\x9F\xA0\xFF", "caf\xE9\x80\x9F\xA0\xFF"},
+        {"C:\\dir\\xyz", "C:\\dir\\xyz"},
+        {"C:\\X41\\x4", "C:\\X41\\x4"},
+        {"\\x41", "\\x5Cx41"},
+        {"\\\x07", "\\\\x07"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ASSERT_EQ(Read("\"M\" = MATERIAL\n   DENSITY = " + c.value + "\n   ..\n"), 1) << Listing();
+        const std::string listing = Listing();
+        EXPECT_NE(listing.find("Line 2: DENSITY takes a number, not " + c.shown + ".\r\n"), std::string::npos)
+            << listing;
+        // No control byte but the line ends.
+        std::string rest = listing;
+        std::erase(rest, '\r');
+        std::erase(rest, '\n');
+        EXPECT_EQ(std::count_if(rest.begin(), rest.end(),
+                                [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F; }),
+                  0)
+            << listing;
+    }
 }
 
 // The listing of a read whose listing cannot be written is not an older

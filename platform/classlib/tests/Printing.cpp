@@ -7,6 +7,7 @@
 #include "win/commdlg.h"
 #include "win/memory.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -153,6 +154,79 @@ TEST_F(Printing, APrinterThatWritesAFileAsksForItsNameAndAFileThatCannotBeMadeIs
     EXPECT_EQ(view->m_nEnd, 2) << "the job that did not start ends too";
     EXPECT_EQ(LastBox(), "Could not start print job.");
     EXPECT_TRUE(frame->IsWindowEnabled());
+}
+
+// The printing dialog while a page prints into a file: the program's name
+// as its caption, and the job, the printer and the file written each on a
+// line of its own, whole (a line too narrow for its text breaks it, and its
+// second part is not shown), none over another or over Cancel. A path too
+// long for its line keeps its drive and its file's name.
+TEST_F(Printing, ThePrintingDialogNamesTheProgramAndTheFileAndNoControlCoversAnother)
+{
+    SetDefaultOutput(PdfPrinterPort);
+    doc.SetTitle("monthly.rpt");
+    view->m_bDirect = TRUE;
+    view->m_nPages = 1;
+    struct Case {
+        const char* folder; // made below drive C, where the file is written
+        const char* shown;  // the file's line
+    };
+    const Case cases[] = {
+        {"VELORA\\PROJECTS\\SAMPLE", "to C:\\VELORA\\PROJECTS\\SAMPLE\\MONTHLY.PDF"},
+        {"VELORA\\PROJECTS\\SAMPLE\\FOLDER01\\FOLDER02\\FOLDER03\\FOLDER04\\FOLDER05",
+         "to C:\\...\\FOLDER03\\FOLDER04\\FOLDER05\\MONTHLY.PDF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        std::string folder = c.folder;
+        std::replace(folder.begin(), folder.end(), '\\', '/');
+        fs::create_directories(fs::path(program.Drives().DriveC()) / folder);
+        const std::string file = std::string("C:\\") + c.folder + "\\MONTHLY.PDF";
+        program.WhenWindowAppears("Print to File", [&](HWND) { program.TypeText(file + "\n"); });
+        struct Control {
+            std::string text;
+            RECT rect; // on the screen
+            bool whole = false;
+        };
+        std::string caption;
+        std::vector<Control> controls;
+        view->m_printed.clear();
+        view->m_onPrint = [&](CPrintInfo*) {
+            HWND box = ::GetParent(program.FindById(HWND(), AFX_IDC_PRINT_PAGENUM));
+            caption = program.State(box).text;
+            for (HWND child = ::GetWindow(box, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+                const harness::WindowState state = program.State(child);
+                HDC dc = ::GetDC(child);
+                HGDIOBJ font =
+                    ::SelectObject(dc, HGDIOBJ(static_cast<WORD>(::SendMessage(child, WM_GETFONT, 0, 0))));
+                SIZE extent{};
+                ::GetTextExtentPoint(dc, state.text.c_str(), static_cast<int>(state.text.size()), &extent);
+                ::SelectObject(dc, font);
+                ::ReleaseDC(child, dc);
+                controls.push_back({state.text, state.window,
+                                    extent.cx <= state.client.right && extent.cy <= state.client.bottom});
+            }
+        };
+        frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+        ASSERT_EQ(view->m_printed, (std::vector<UINT>{1}));
+        EXPECT_EQ(PdfPages(HostFile((folder + "/MONTHLY.PDF").c_str())).size(), 1u);
+
+        EXPECT_EQ(caption, "Pages") << "the program's name";
+        std::vector<std::string> texts;
+        for (const Control& control : controls) {
+            texts.push_back(control.text);
+            EXPECT_TRUE(control.whole) << control.text << " does not fit its line";
+        }
+        EXPECT_EQ(texts, (std::vector<std::string>{"Printing", "monthly.rpt", "on the", "PDF file", c.shown,
+                                                   "Page 1", "Cancel"}));
+        for (std::size_t i = 0; i < controls.size(); ++i)
+            for (std::size_t j = i + 1; j < controls.size(); ++j) {
+                RECT both{};
+                EXPECT_FALSE(::IntersectRect(&both, &controls[i].rect, &controls[j].rect))
+                    << controls[i].text << " and " << controls[j].text << " overlap";
+            }
+    }
+    EXPECT_TRUE(program.MessageBoxesShown().empty()) << LastBox();
 }
 
 // The pages print, but the file cannot be put in place when the job ends:

@@ -26,7 +26,10 @@ inline constexpr UINT HELP_PARTIALKEY = 0x0105;
 
 // `data` is the context number, or for the key commands the address of the
 // key's text (an empty key shows the index of topics). The window that has
-// the focus keeps it. FALSE when the help file has no topics.
+// the focus keeps it, except that a key command that shows the index (a
+// search) then activates the help window with the keyboard in the index's
+// field, once the program's own message loop runs again. FALSE when the
+// help file has no topics.
 PLATFORM_API BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, std::uintptr_t data);
 
 namespace help {
@@ -42,7 +45,8 @@ struct Request {
 };
 PLATFORM_API std::vector<Request> Requests();
 
-// One topic as the index of topics lists it.
+// One title as the index of topics lists it: each title once, for the
+// topic of the lowest context number that has it.
 struct Entry {
     DWORD context = 0;
     std::string title;
@@ -51,16 +55,18 @@ struct Entry {
 
 // What the help window shows, while it is there: a topic's title in bold
 // over its text, one paragraph a line; the index of topics lists its
-// entries instead, in a list that shows a topic when one is clicked (or
-// chosen with Enter). Contents shows the help file's contents topic (the
-// index where it has none) and Back the topic shown before.
+// entries instead, under a field where what is typed selects the first
+// title it begins (without case). Enter, or a double click on an entry,
+// shows the topic selected; a click only selects. Contents shows the help
+// file's contents topic (the index where it has none) and Back the topic
+// shown before.
 struct Topic {
     HWND window;
     std::string helpFile;
     std::optional<DWORD> context; // none for the index of topics
     std::string title;
     std::string text;
-    std::vector<Entry> entries; // the index's topics, by context number
+    std::vector<Entry> entries; // the index's titles, in the order listed
 };
 PLATFORM_API std::optional<Topic> Shown();
 

@@ -1,7 +1,8 @@
 // The help window: one per program, showing one topic of a help file at a
 // time under a bar with Contents and Back. It opens beside the program
 // without taking the activation, so the window that had the focus keeps it,
-// and goes with HELP_QUIT.
+// except for a search, whose field takes the keyboard; it goes with
+// HELP_QUIT.
 #include "windowmanager/window.h"
 
 #include "win/filesystem.h"
@@ -24,10 +25,19 @@ namespace {
 
 constexpr const char* HelpClass = "HelpWindow";
 
-// The bar's buttons and the index's list, by child id.
+// The bar's buttons and the index's search box (a field over the list of
+// titles), by child id.
 constexpr int ContentsButton = 1;
 constexpr int BackButton = 2;
-constexpr int TopicList = 3;
+constexpr int SearchBox = 3;
+// The search box's field, by the id a combo box gives its edit.
+constexpr int SearchFieldId = 1001;
+
+// Posted to the help window by a search: it takes the activation and puts
+// the keyboard in the index's field once the program's call is over, so
+// that a program giving the focus back to where it was after the call
+// (as it does with a help program of its own) does not take it away.
+constexpr UINT WM_TAKESEARCH = WM_USER + 1;
 
 struct HelpState {
     std::vector<help::Request> requests;
@@ -36,7 +46,7 @@ struct HelpState {
     std::map<std::string, DWORD> contents; // HELP_SETCONTENTS, by help file
     HFONT titleFont;
     HFONT bodyFont;
-    bool listClicked = false; // the list's next selection change is a click's
+    WNDPROC fieldProcedure; // what the search field's class does with its messages
 };
 
 HelpState& TheState()
@@ -93,10 +103,11 @@ help::Topic UsingHelpTopic()
                  "F1 while a menu command is highlighted shows the topic of that command.\r\n"
                  "Right-click a field, or press Alt+F1 on it, for its Item Help and Topic Help.\r\n"
                  "Contents, on the bar at the top of this window, shows the help's contents: the list of "
-                 "its topics by title. Click a title, or choose it with the arrow keys and press Enter, to "
-                 "read that topic. Back shows the topic you read before.\r\n"
-                 "Search for Help on shows the same list of topics, or the first topic whose title begins "
-                 "with what you type.\r\n"
+                 "its topics by title under a field. Type the first letters of a title and the list selects "
+                 "the first title that begins with them; the arrow keys or a click select another. Press "
+                 "Enter, or double-click a title, to read that topic. Back shows the topic you read "
+                 "before.\r\n"
+                 "Search for Help on shows the same list with the keyboard in its field.\r\n"
                  "Close the help window with its system menu, or leave it open beside your work: the next "
                  "topic you ask for replaces the one it shows.\r\n";
     return topic;
@@ -122,7 +133,10 @@ std::map<DWORD, help::Topic> AllTopics(const std::string& directory)
 }
 
 // The index of topics, or the first topic whose title begins with the key.
-// The index lists the topics by title, as a person looks for one.
+// The index lists the topics by title, as a person looks for one, each title
+// once: for the topic of the lowest context number that has it (the
+// dialog's or the command's own, where a button or a menu item repeats it),
+// the one a key finds.
 help::Topic FindByKey(const std::map<DWORD, help::Topic>& topics, const std::string& key)
 {
     if (!key.empty()) {
@@ -140,6 +154,12 @@ help::Topic FindByKey(const std::map<DWORD, help::Topic>& topics, const std::str
                      [](const help::Entry& a, const help::Entry& b) {
                          return lstrcmpi(a.title.c_str(), b.title.c_str()) < 0;
                      });
+    // Titles equal without case sort together, the lowest context first.
+    auto repeated = std::unique(index.entries.begin(), index.entries.end(),
+                                [](const help::Entry& a, const help::Entry& b) {
+                                    return text1252::EqualIgnoringCase(a.title, b.title);
+                                });
+    index.entries.erase(repeated, index.entries.end());
     return index;
 }
 
@@ -152,7 +172,7 @@ help::Topic ContentsTopic(const std::string& helpFile, const std::map<DWORD, hel
     return found != topics.end() ? found->second : FindByKey(topics, "");
 }
 
-BOOL Show(const std::string& helpFile, help::Topic topic);
+BOOL Show(const std::string& helpFile, help::Topic topic, bool search = false);
 void ShowAgain(help::Topic topic);
 
 // The bar across the top of the window: its height and its buttons' places.
@@ -186,46 +206,65 @@ int TitleHeight(HWND window, const std::string& title)
     return area.bottom - area.top;
 }
 
-// Places the bar's buttons and, for the index, the list below the title,
-// filling the rest of the window so that every entry can be scrolled to.
+bool Listing(HWND window)
+{
+    const HelpState& state = TheState();
+    return state.shown && state.shown->window == window && !state.shown->entries.empty();
+}
+
+// Places the bar's buttons and, for the index, the search box below the
+// title, filling the rest of the window so that every entry can be
+// scrolled to. The keyboard, when it is in the window, goes to the index's
+// field, and never stays with a part that is hidden or greyed (a grey
+// button would keep its focus rectangle).
 void Arrange(HWND window)
 {
     HelpState& state = TheState();
+    HWND focus = GetFocus();
+    bool focusHere = focus && (focus == window || IsChild(window, focus));
     int buttonHeight = BarHeight() - 2 * 4 - 2;
     MoveWindow(GetDlgItem(window, ContentsButton), 4, 4, ButtonWidth, buttonHeight, TRUE);
     MoveWindow(GetDlgItem(window, BackButton), 4 + ButtonWidth + 4, 4, ButtonWidth, buttonHeight, TRUE);
-    HWND list = GetDlgItem(window, TopicList);
-    bool listing = state.shown && state.shown->window == window && !state.shown->entries.empty();
+    HWND search = GetDlgItem(window, SearchBox);
+    bool listing = Listing(window);
     if (listing) {
         RECT area = PageArea(window);
         int top = area.top + TitleHeight(window, state.shown->title) + Margin / 2;
-        MoveWindow(list, area.left, top, area.right - area.left, std::max(0, area.bottom - top), TRUE);
+        MoveWindow(search, area.left, top, area.right - area.left, std::max(0, area.bottom - top), TRUE);
     }
-    ShowWindow(list, listing ? SW_SHOWNA : SW_HIDE);
+    ShowWindow(search, listing ? SW_SHOWNA : SW_HIDE);
     EnableWindow(GetDlgItem(window, BackButton), !state.earlier.empty());
+    if (!focusHere)
+        return;
+    HWND target = listing ? search : window;
+    bool usable = GetFocus() == focus && IsWindowVisible(focus) && IsWindowEnabled(focus);
+    if (!usable || (listing && focus != target && !IsChild(target, focus)))
+        SetFocus(target);
 }
 
-// Fills the list with the index's entries, each keeping its context number.
+// Fills the search box with the index's entries, each keeping its context
+// number, under an empty field.
 void FillList(HWND window, const help::Topic& topic)
 {
-    HWND list = GetDlgItem(window, TopicList);
-    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    HWND search = GetDlgItem(window, SearchBox);
+    SendMessage(search, CB_RESETCONTENT, 0, 0);
+    SetWindowText(search, "");
     for (const help::Entry& entry : topic.entries) {
         auto index = static_cast<WPARAM>(
-            SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.title.c_str())));
-        SendMessage(list, LB_SETITEMDATA, index, static_cast<LPARAM>(entry.context));
+            SendMessage(search, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.title.c_str())));
+        SendMessage(search, CB_SETITEMDATA, index, static_cast<LPARAM>(entry.context));
     }
 }
 
-// The topic the list's selected entry names.
+// The topic the search box's selected entry names.
 void ShowChosenEntry(HWND window)
 {
     HelpState& state = TheState();
-    HWND list = GetDlgItem(window, TopicList);
-    auto selected = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
+    HWND search = GetDlgItem(window, SearchBox);
+    auto selected = static_cast<int>(SendMessage(search, CB_GETCURSEL, 0, 0));
     if (selected < 0 || !state.shown)
         return;
-    auto context = static_cast<DWORD>(SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(selected), 0));
+    auto context = static_cast<DWORD>(SendMessage(search, CB_GETITEMDATA, static_cast<WPARAM>(selected), 0));
     std::string helpFile = state.shown->helpFile;
     std::optional<help::Topic> topic = ReadTopic(TopicDirectory(helpFile), context);
     if (topic)
@@ -284,14 +323,25 @@ LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam)
             ShowAgain(std::move(previous));
         }
         break;
-    case TopicList:
-        if ((code == LBN_SELCHANGE && std::exchange(state.listClicked, false)) || code == LBN_DBLCLK)
+    case SearchBox:
+        // A click selects; a double click shows.
+        if (code == CBN_DBLCLK)
             ShowChosenEntry(window);
         break;
     default:
         break;
     }
     return 0;
+}
+
+// The search field: Enter shows the entry selected.
+LRESULT SearchFieldProcedure(HWND field, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_KEYDOWN && static_cast<int>(wParam) == VK_RETURN) {
+        ShowChosenEntry(GetParent(GetParent(field)));
+        return 0;
+    }
+    return CallWindowProc(TheState().fieldProcedure, field, message, wParam, lParam);
 }
 
 LRESULT HelpProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
@@ -306,13 +356,18 @@ LRESULT HelpProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         };
         child("button", "&Contents", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, ContentsButton);
         child("button", "&Back", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, BackButton);
-        child("listbox", "", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT,
-              TopicList);
+        child("combobox", "", WS_VSCROLL | WS_TABSTOP | CBS_SIMPLE | CBS_AUTOHSCROLL | CBS_NOINTEGRALHEIGHT,
+              SearchBox);
         // A bold title over plain text, in the sizes a reader expects.
         state.titleFont = CreateFont(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
         state.bodyFont = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
-        SendMessage(GetDlgItem(handle, TopicList), WM_SETFONT, static_cast<WPARAM>(state.bodyFont.value()),
-                    0);
+        HWND search = GetDlgItem(handle, SearchBox);
+        SendMessage(search, WM_SETFONT, static_cast<WPARAM>(state.bodyFont.value()), 0);
+        // Enter in the field shows the entry selected, which the combo box
+        // leaves to a dialog's default button.
+        if (HWND field = GetDlgItem(search, SearchFieldId))
+            state.fieldProcedure =
+                WNDPROC(SetWindowLong(field, GWL_WNDPROC, WNDPROC(SearchFieldProcedure).value()));
         return 0;
     }
     case WM_SIZE:
@@ -334,18 +389,17 @@ LRESULT HelpProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_COMMAND:
         return OnCommand(handle, wParam, lParam);
-    case WM_PARENTNOTIFY:
-        // A press on the list: the selection it makes shows that topic.
-        if (static_cast<UINT>(wParam) == WM_LBUTTONDOWN)
-            state.listClicked = true;
+    case WM_SETFOCUS:
+        // Activated again on the index: the keyboard goes on to its field.
+        if (Listing(handle))
+            SetFocus(GetDlgItem(handle, SearchBox));
         return 0;
-    case WM_VKEYTOITEM:
-        state.listClicked = false;
-        if (static_cast<int>(wParam) == VK_RETURN) {
-            ShowChosenEntry(handle);
-            return -2;
+    case WM_TAKESEARCH:
+        if (Listing(handle)) {
+            SetActiveWindow(handle);
+            SetFocus(GetDlgItem(handle, SearchBox));
         }
-        return -1;
+        return 0;
     case WM_DESTROY:
         if (state.shown && state.shown->window == handle) {
             state.shown.reset();
@@ -383,8 +437,9 @@ HWND HelpWindow(const std::string& helpFile)
 }
 
 // Puts a topic in the window (made when missing), keeping the focus where
-// it was.
-BOOL Present(const std::string& helpFile, help::Topic topic)
+// it was; with `search`, an index then takes the activation with the
+// keyboard in its field (WM_TAKESEARCH).
+BOOL Present(const std::string& helpFile, help::Topic topic, bool search = false)
 {
     HWND focus = GetFocus();
     HWND window = HelpWindow(helpFile);
@@ -398,19 +453,21 @@ BOOL Present(const std::string& helpFile, help::Topic topic)
     ShowWindow(window, SW_SHOWNOACTIVATE);
     InvalidateRect(window, nullptr, TRUE);
     UpdateWindow(window);
-    if (focus && IsWindow(focus) && GetFocus() != focus)
-        SetFocus(focus);
+    if (focus && IsWindow(focus) && focus != window && !IsChild(window, focus) && GetFocus() != focus)
+        SetFocus(focus); // the program's; the window's own is Arrange's
+    if (search && Listing(window))
+        PostMessage(window, WM_TAKESEARCH, 0, 0);
     return TRUE;
 }
 
 // Shows a topic; the one it replaces is where Back goes.
-BOOL Show(const std::string& helpFile, help::Topic topic)
+BOOL Show(const std::string& helpFile, help::Topic topic, bool search)
 {
     HelpState& state = TheState();
     bool again = state.shown && state.shown->context == topic.context && state.shown->title == topic.title;
     if (state.shown && IsWindow(state.shown->window) && !again)
         state.earlier.push_back(*state.shown);
-    return Present(helpFile, std::move(topic));
+    return Present(helpFile, std::move(topic), search);
 }
 
 // Shows again a topic that Back took from the history.
@@ -430,7 +487,7 @@ void ResetHelp()
     state.earlier.clear();
     state.contents.clear();
     state.titleFont = state.bodyFont = HFONT{};
-    state.listClicked = false;
+    state.fieldProcedure = WNDPROC{};
 }
 
 } // namespace user
@@ -486,7 +543,8 @@ BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, std::uintptr_t data)
         return Show(request.helpFile, ContentsTopic(request.helpFile, topics));
     case HELP_KEY:
     case HELP_PARTIALKEY:
-        return Show(request.helpFile, FindByKey(topics, request.key));
+        // A key that finds no topic leaves the person searching the index.
+        return Show(request.helpFile, FindByKey(topics, request.key), true);
     case HELP_HELPONHELP:
         return Show(request.helpFile, UsingHelpTopic());
     default:

@@ -5,8 +5,10 @@
 // bold title over plain text.
 #include "TestWindows.h"
 
+#include "win/text.h"
 #include "win/userrecording.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -52,31 +54,38 @@ TEST_F(Help, OpensAtAContextAndTheFocusStaysWhereItWas)
     EXPECT_EQ(help::Shown()->window, shown->window);
     EXPECT_EQ(help::Shown()->title, "Second Topic");
 
+    // A search that finds no topic leaves the index with the keyboard in its
+    // field; the rest leave the focus where it was.
     struct KeyCase {
         UINT command;
         std::uintptr_t data;
         std::optional<DWORD> context;
         std::string title;
+        bool searching;
     };
     const char* empty = "";
     const char* second = "sec";
     for (const KeyCase& c : {
-             KeyCase{HELP_PARTIALKEY, reinterpret_cast<std::uintptr_t>(empty), std::nullopt, "Help Topics"},
-             KeyCase{HELP_PARTIALKEY, reinterpret_cast<std::uintptr_t>(second), 8, "Second Topic"},
-             KeyCase{HELP_CONTENTS, 0, std::nullopt, "Help Topics"},
-             KeyCase{HELP_CONTEXT, 99, 99, "Help topic does not exist."},
+             KeyCase{HELP_PARTIALKEY, reinterpret_cast<std::uintptr_t>(empty), std::nullopt, "Help Topics",
+                     true},
+             KeyCase{HELP_PARTIALKEY, reinterpret_cast<std::uintptr_t>(second), 8, "Second Topic", false},
+             KeyCase{HELP_CONTENTS, 0, std::nullopt, "Help Topics", false},
+             KeyCase{HELP_CONTEXT, 99, 99, "Help topic does not exist.", false},
          }) {
         SCOPED_TRACE(c.command);
+        SetFocus(control);
         ASSERT_TRUE(WinHelp(frame, "C:\\VELORA\\TEST.HLP", c.command, c.data));
+        program.PumpUntilIdle();
         EXPECT_EQ(help::Shown()->context, c.context);
         EXPECT_EQ(help::Shown()->title, c.title);
-        EXPECT_EQ(GetFocus(), control);
+        EXPECT_EQ(GetFocus(), c.searching ? program.FindByClass("edit", shown->window) : control);
     }
     EXPECT_EQ(help::Shown()->window, shown->window);
     WinHelp(frame, "C:\\VELORA\\TEST.HLP", HELP_PARTIALKEY, reinterpret_cast<std::uintptr_t>(empty));
     EXPECT_EQ(help::Shown()->entries, (std::vector<help::Entry>{{7, "First Topic"}, {8, "Second Topic"}}))
         << "the index lists the topics";
 
+    SetFocus(control);
     ASSERT_TRUE(WinHelp(frame, "C:\\VELORA\\TEST.HLP", HELP_QUIT, 0));
     EXPECT_FALSE(help::Shown());
     EXPECT_FALSE(IsWindow(shown->window));
@@ -108,6 +117,29 @@ TEST_F(Help, TheInstallationShipsTheOverviewTopic)
     EXPECT_EQ(help::Shown()->title, "Velora Overview");
     ASSERT_TRUE(WinHelp(frame, "C:\\VELORA\\LUMIRA.HLP", HELP_CONTEXT, 125));
     EXPECT_EQ(help::Shown()->title, "Edit Report");
+
+    // Titles that more than one topic has are listed once, for the topic of
+    // the lowest context number: the dialog's or the command's own.
+    struct Shared {
+        const char* helpFile;
+        const char* title;
+        DWORD context;
+    };
+    for (const Shared& c : {Shared{"C:\\VELORA\\VELORA.HLP", "About Velora", 100},
+                            Shared{"C:\\VELORA\\VELORA.HLP", "Project Data", 2517},
+                            Shared{"C:\\VELORA\\LUMIRA.HLP", "Edit Report", 125},
+                            Shared{"C:\\VELORA\\LUMIRA.HLP", "Print", 104}}) {
+        SCOPED_TRACE(c.title);
+        ASSERT_TRUE(WinHelp(frame, c.helpFile, HELP_PARTIALKEY, reinterpret_cast<std::uintptr_t>("")));
+        const std::vector<help::Entry> entries = help::Shown()->entries;
+        EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                                [&](const help::Entry& entry) { return entry.title == c.title; }),
+                  1);
+        EXPECT_NE(std::find(entries.begin(), entries.end(), help::Entry{c.context, c.title}), entries.end());
+        for (std::size_t i = 1; i < entries.size(); ++i)
+            EXPECT_FALSE(text1252::EqualIgnoringCase(entries[i - 1].title, entries[i].title))
+                << entries[i].title;
+    }
 }
 
 namespace {
@@ -148,10 +180,10 @@ protected:
 } // namespace
 
 // Contents shows the index; it is a list inside the window that scrolls to
-// every topic, and a click on a title (or Enter on it, where the arrow keys
+// every topic, and a double click on a title (or Enter, where the arrow keys
 // only move) shows that topic. Back goes through what was shown, newest
-// first, and is grey when there is nothing before.
-TEST_F(HelpWindow, ContentsShowsAListOfTopicsToClickAndBackGoesBack)
+// first, and is grey, without the keyboard, when there is nothing before.
+TEST_F(HelpWindow, ContentsShowsAListOfTopicsToChooseFromAndBackGoesBack)
 {
     WriteManyTopics();
     HWND window = OpenTopicSeven();
@@ -186,6 +218,7 @@ TEST_F(HelpWindow, ContentsShowsAListOfTopicsToClickAndBackGoesBack)
     RECT row{};
     SendMessage(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
     ClickOn(list, row.left + 10, (row.top + row.bottom) / 2 + 2);
+    ClickOn(list, row.left + 10, (row.top + row.bottom) / 2 + 2);
     EXPECT_EQ(Shown(), "Second Topic");
     EXPECT_EQ(help::Shown()->text, "More text.\r\n");
     EXPECT_FALSE(IsWindowVisible(list));
@@ -193,19 +226,112 @@ TEST_F(HelpWindow, ContentsShowsAListOfTopicsToClickAndBackGoesBack)
     ClickOn(back);
     EXPECT_EQ(Shown(), "Help Topics");
     EXPECT_TRUE(IsWindowVisible(list));
-    SetFocus(list);
     program.Key(VK_DOWN);
     program.Key(VK_DOWN);
     program.PumpUntilIdle();
     EXPECT_EQ(Shown(), "Help Topics") << "the arrow keys only move in the list";
     program.Key(VK_RETURN);
     program.PumpUntilIdle();
-    EXPECT_EQ(Shown(), "Topic 10");
+    EXPECT_EQ(Shown(), "Second Topic") << "the first title, then the next";
 
     ClickOn(back);
     ClickOn(back);
     EXPECT_EQ(Shown(), "First Topic");
     EXPECT_FALSE(IsWindowEnabled(back));
+    EXPECT_NE(GetFocus(), back) << "a grey button has no focus rectangle";
+}
+
+// Search for Help on: the index of topics under a field that has the
+// keyboard. What is typed selects the first title it begins, without case;
+// End and Home move in the field; Enter or a double click shows the topic
+// selected, a single click only selects. A title two topics share is listed
+// once and shows the topic of the lower context number. Back, grey again,
+// does not keep the focus.
+TEST_F(HelpWindow, SearchTypesIntoAFieldThatSelectsTheNearestTitle)
+{
+    WriteManyTopics();
+    std::filesystem::path directory = std::filesystem::path(program.Drives().DriveC()) / "VELORA/HELP/TEST";
+    std::ofstream(directory / "3.TXT", std::ios::binary)
+        << "Second Topic\r\nThe second topic's own text.\r\n";
+    std::ofstream(directory / "60.TXT", std::ios::binary) << "first topic\r\nA title again.\r\n";
+    HWND frame = TopLevel("Frame", 0, 0, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND control = Child(frame, "Control", 1, 10, 10, 100, 20);
+    SetFocus(control);
+    program.PumpUntilIdle();
+
+    ASSERT_TRUE(
+        WinHelp(frame, "C:\\VELORA\\TEST.HLP", HELP_PARTIALKEY, reinterpret_cast<std::uintptr_t>("")));
+    program.PumpUntilIdle();
+    ASSERT_EQ(Shown(), "Help Topics");
+    HWND window = help::Shown()->window;
+    HWND field = program.FindByClass("edit", window);
+    HWND list = program.FindByClass("listbox", window);
+    HWND back = program.FindByText("&Back", window);
+    ASSERT_TRUE(field && list && back);
+    EXPECT_TRUE(IsWindowVisible(field));
+    EXPECT_EQ(GetFocus(), field) << "the search takes the keyboard";
+    EXPECT_EQ(help::Shown()->entries.size(), 42u) << "each title once";
+    EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 42);
+    auto selected = [&] {
+        auto index = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
+        char text[64] = "";
+        if (index >= 0)
+            SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+        return std::string(text);
+    };
+    auto fieldText = [&] {
+        char text[64] = "";
+        GetWindowText(field, text, sizeof text);
+        return std::string(text);
+    };
+
+    struct Typing {
+        std::vector<int> keys; // virtual keys pressed before the text
+        const char* text;
+        const char* field;
+        const char* selected;
+    };
+    const Typing typings[] = {
+        {{}, "sec", "sec", "Second Topic"},
+        {{}, "x", "secx", ""},
+        {{VK_BACK}, "", "sec", "Second Topic"},
+        {{VK_BACK, VK_BACK, VK_BACK}, "TOPIC 2", "TOPIC 2", "Topic 20"},
+        {{VK_HOME}, "", "TOPIC 2", "Topic 20"},
+        {{VK_END}, "5", "TOPIC 25", "Topic 25"},
+    };
+    for (const Typing& typing : typings) {
+        SCOPED_TRACE(typing.field);
+        for (int key : typing.keys)
+            program.Key(key);
+        program.TypeText(typing.text);
+        program.PumpUntilIdle();
+        EXPECT_EQ(fieldText(), typing.field);
+        EXPECT_EQ(selected(), typing.selected);
+        EXPECT_EQ(Shown(), "Help Topics");
+    }
+    program.Key(VK_RETURN);
+    program.PumpUntilIdle();
+    EXPECT_EQ(Shown(), "Topic 25");
+    EXPECT_NE(GetFocus(), field) << "no hidden window keeps the keyboard";
+
+    ClickOn(back);
+    ASSERT_EQ(Shown(), "Help Topics");
+    EXPECT_FALSE(IsWindowEnabled(back));
+    EXPECT_NE(GetFocus(), back) << "a grey button has no focus rectangle";
+    EXPECT_EQ(GetFocus(), field);
+
+    RECT row{};
+    SendMessage(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+    ClickOn(list, row.left + 10, (row.top + row.bottom) / 2 + 2);
+    EXPECT_EQ(Shown(), "Help Topics") << "a click selects";
+    EXPECT_EQ(selected(), "Second Topic");
+    EXPECT_EQ(fieldText(), "Second Topic");
+    program.AdvanceClock(1000);
+    ClickOn(list, row.left + 10, (row.top + row.bottom) / 2 + 2);
+    ClickOn(list, row.left + 10, (row.top + row.bottom) / 2 + 2);
+    EXPECT_EQ(Shown(), "Second Topic") << "a double click shows";
+    EXPECT_EQ(help::Shown()->context, 3u) << "the lower context of the title";
+    EXPECT_EQ(help::Shown()->text, "The second topic's own text.\r\n");
 }
 
 namespace {
