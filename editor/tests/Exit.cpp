@@ -225,11 +225,12 @@ TEST_F(Exit, AFrameDestroyedUnderADialogOrAPromptIsNotTouchedAfterwards)
 
 // The editor beside the real viewer, which it started: the person has
 // looked at the results (Review Results, from the floor view) and exits,
-// by the editor's File Exit or by the viewer's, which posts the editor its
-// Exit command. The project's save prompt decides: Yes and No end both
-// programs, the project saved or as it was on disk; Cancel leaves both
-// running and the editor's module bar marking the screen it shows. (The
-// viewer's own question about its report is the viewer's tests'.)
+// by the editor's File Exit, by closing its window or by the viewer's Exit,
+// which posts the editor its Exit command. The project's save prompt
+// decides: Yes and No end both programs, the project saved or as it was on
+// disk; Cancel leaves both running and the editor's module bar marking the
+// screen it shows. (The viewer's own question about its report is the
+// viewer's tests'.)
 class ExitBesideTheViewer : public RealViewerHost {
 protected:
     // The targets of the module bar's buttons shown pressed.
@@ -262,7 +263,7 @@ protected:
 
 TEST_F(ExitBesideTheViewer, YesAndNoEndBothProgramsAndCancelLeavesBothWithTheBarOfTheScreenShown)
 {
-    enum class From { EditorMenu, Viewer };
+    enum class From { EditorMenu, HostClose, Viewer };
     const struct {
         From from;
         bool unsaved; // the project changed
@@ -272,15 +273,20 @@ TEST_F(ExitBesideTheViewer, YesAndNoEndBothProgramsAndCancelLeavesBothWithTheBar
     } cases[] = {
         {From::EditorMenu, false, 0, false, false},   {From::EditorMenu, true, IDYES, false, true},
         {From::EditorMenu, true, IDNO, false, false}, {From::EditorMenu, true, IDCANCEL, true, false},
+        {From::HostClose, false, 0, false, false},    {From::HostClose, true, IDYES, false, true},
+        {From::HostClose, true, IDNO, false, false},  {From::HostClose, true, IDCANCEL, true, false},
         {From::Viewer, false, 0, false, false},       {From::Viewer, true, IDYES, false, true},
         {From::Viewer, true, IDNO, false, false},     {From::Viewer, true, IDCANCEL, true, false},
     };
     const std::string project = HostFile(Project), model = HostFile(Model);
     ASSERT_EQ(project.find("Exit Test"), std::string::npos);
     for (const auto& c : cases) {
-        SCOPED_TRACE(
-            std::string(c.from == From::EditorMenu ? "the editor's File Exit" : "the viewer's Exit") +
-            (c.unsaved ? ", the project unsaved, answer " + std::to_string(c.answer) : ", nothing unsaved"));
+        const char* from = c.from == From::EditorMenu  ? "the editor's File Exit"
+                           : c.from == From::HostClose ? "the editor's window closed"
+                                                       : "the viewer's Exit";
+        SCOPED_TRACE(std::string(from) + (c.unsaved
+                                              ? ", the project unsaved, answer " + std::to_string(c.answer)
+                                              : ", nothing unsaved"));
         ASSERT_NO_FATAL_FAILURE(StartOnSample());
         HWND viewer{};
         ASSERT_TRUE(program.PumpUntil([&] { return (viewer = Viewer()) != HWND{}; })) << "the viewer started";
@@ -299,6 +305,8 @@ TEST_F(ExitBesideTheViewer, YesAndNoEndBothProgramsAndCancelLeavesBothWithTheBar
         if (c.from == From::EditorMenu) {
             program.ChooseMenuItem("Exit");
             program.Post(frame->m_hWnd, WM_SYSCOMMAND, SC_KEYMENU, 'f');
+        } else if (c.from == From::HostClose) {
+            program.CloseHost();
         } else {
             program.Post(frame->m_hWnd, WM_COMMAND, ID_APP_EXIT); // as the viewer posts it
         }
