@@ -11,7 +11,7 @@
 // (wParam the module state).
 inline constexpr UINT WM_NAVIGATE = 0x8005;
 // What a move to VELORA says when VELORA is not running.
-inline constexpr const char* VeloraNotRunning = "VELORA is not running.";
+inline constexpr const char* VeloraNotRunning = "Velora is not running.";
 // Posted to the active view when the program-wide lists were read again.
 inline constexpr UINT WM_RELOADLISTS = 0x8006;
 
