@@ -235,6 +235,9 @@ damaged_project_road() {
         echo "desktop: beside a damaged project a program is still running after the editor's Exit" >&2
         tell_state
         tail -n 20 "$out/desktop-damaged.log" >&2
+        # A viewer left waiting takes no close: it goes, so that no later
+        # run finds it.
+        kill -KILL "$viewer" 2>/dev/null
         failed=1
     else
         editor=""
