@@ -236,8 +236,9 @@ damaged_project_road() {
         tell_state
         tail -n 20 "$out/desktop-damaged.log" >&2
         # A viewer left waiting takes no close: it goes, so that no later
-        # run finds it.
+        # run finds it; an editor that has ended is not ended again.
         kill -KILL "$viewer" 2>/dev/null
+        kill -0 "$editor" 2>/dev/null || editor=""
         failed=1
     else
         editor=""
