@@ -14,6 +14,7 @@
 #include "screens/kapcontrols.h"
 #include "screens/kapdlg.h"
 #include "screens/kaptabdlg.h"
+#include "screens/moduleviews.h"
 #include "screens/panorixformview.h"
 #include "screens/screenservices.h"
 #include "screens/sitemap.h"
@@ -288,6 +289,7 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 ON_WM_CREATE()
+ON_WM_CLOSE()
 ON_COMMAND(ID_VIEW_STATUS_BAR_VL, OnViewStatusBar)
 ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR_VL, OnUpdateViewStatusBar)
 ON_COMMAND(ID_VIEW_DBNAVBAR, OnViewDBNavBar)
@@ -361,6 +363,37 @@ CMainFrame::CMainFrame()
 }
 
 CMainFrame::~CMainFrame() = default;
+
+namespace {
+
+// Review Results: the module state that hands over to the results viewer
+// and leaves the screen shown as it was.
+constexpr int16_t ReviewResultsState = 37;
+
+} // namespace
+
+void CMainFrame::OnClose()
+{
+    CWndProtector self(this);
+    CFrameWnd::OnClose();
+    // An exit refused at the project's save prompt leaves the editor on the
+    // screen it shows. The viewer's Exit comes while the module state is
+    // Review Results, which replaced no screen: the bars go back to the
+    // screen's own state.
+    if (!self.Gone() && CurrentModuleState == ReviewResultsState)
+        CurrentModuleState = ShownModuleState();
+}
+
+int16_t CMainFrame::ShownModuleState()
+{
+    CView* view = GetActiveView();
+    if (!view || view->IsKindOf(RUNTIME_CLASS(CVLMenu)))
+        return 0;
+    if (view->IsKindOf(RUNTIME_CLASS(CLocateScrn)))
+        return 1;
+    // The building modules and the floor editor: the one last gone to.
+    return LastBuildingModule;
+}
 
 CMainFrame* GetMainFrame()
 {

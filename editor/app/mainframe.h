@@ -41,6 +41,9 @@ public:
     LRESULT ScreenButtonCommand(UINT id);
     // Sizes a form view to the screen less the menu and the bars it shows.
     void FitFormView(CView* view);
+    // The module state of the screen shown: the main menu, Locate Site or
+    // the building module last gone to.
+    int16_t ShownModuleState();
 
     // The screen's scale against the 640 x 442 design, and against the
     // dialog units of the system font.
@@ -63,6 +66,9 @@ public:
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    // The class library's close; a close refused at the save prompt leaves
+    // the bars marking the screen shown.
+    afx_msg void OnClose();
     afx_msg void OnViewStatusBar();
     afx_msg void OnUpdateViewStatusBar(CCmdUI* pCmdUI);
     afx_msg void OnViewDBNavBar();

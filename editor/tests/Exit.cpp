@@ -1,12 +1,19 @@
 // File Exit: the main window closes after its project's save prompt and the
 // shut-down releases the model; an exit a failed load asked for that the user
-// refuses leaves the editor working.
+// refuses leaves the editor working. Beside the real viewer, either
+// program's Exit ends both or, refused, leaves both as they were.
 #include "apphost.h"
 #include "commands/navigation.h"
+#include "screens/kapbuttons.h"
 
 #include "tessaro/tessaro.h"
 
+#include "win/filesystem.h"
+
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -213,6 +220,117 @@ TEST_F(Exit, AFrameDestroyedUnderADialogOrAPromptIsNotTouchedAfterwards)
         EXPECT_EQ(app->ExitInstance(), 0);
         started = FALSE;
         Stop();
+    }
+}
+
+// The editor beside the real viewer, which it started: the person has
+// looked at the results (Review Results, from the floor view) and exits,
+// by the editor's File Exit, by closing its window or by the viewer's Exit,
+// which posts the editor its Exit command. The project's save prompt
+// decides: Yes and No end both programs, the project saved or as it was on
+// disk; Cancel leaves both running and the editor's module bar marking the
+// screen it shows. (The viewer's own question about its report is the
+// viewer's tests'.)
+class ExitBesideTheViewer : public RealViewerHost {
+protected:
+    // The targets of the module bar's buttons shown pressed.
+    std::vector<int16_t> ModuleBarPressed()
+    {
+        frame->m_wndNavBar.OnUpdateCmdUI(frame, TRUE);
+        std::vector<int16_t> targets;
+        for (HWND child = ::GetWindow(frame->m_wndNavBar.m_hWnd, GW_CHILD); child;
+             child = ::GetWindow(child, GW_HWNDNEXT)) {
+            auto* button = dynamic_cast<CKAPButton*>(CWnd::FromHandlePermanent(child));
+            if (button && button->m_nShownPressed)
+                targets.push_back(button->m_binding.target);
+        }
+        return targets;
+    }
+    static std::string HostFile(const char* dosPath)
+    {
+        std::ifstream file(dosfs::HostPath(dosPath), std::ios::binary);
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        return bytes.str();
+    }
+    static bool PutHostFile(const char* dosPath, const std::string& bytes)
+    {
+        return static_cast<bool>(std::ofstream(dosfs::HostPath(dosPath), std::ios::binary) << bytes);
+    }
+    static constexpr const char* Project = "C:\\VELORA\\PROJECTS\\SAMPLE\\SAMPLE.VLP";
+    static constexpr const char* Model = "C:\\VELORA\\PROJECTS\\SAMPLE\\SAMPLE.INP";
+};
+
+TEST_F(ExitBesideTheViewer, YesAndNoEndBothProgramsAndCancelLeavesBothWithTheBarOfTheScreenShown)
+{
+    enum class From { EditorMenu, HostClose, Viewer };
+    const struct {
+        From from;
+        bool unsaved; // the project changed
+        int answer;   // to "Save Changes to sample.vlp?"
+        bool running; // both programs afterwards
+        bool saved;
+    } cases[] = {
+        {From::EditorMenu, false, 0, false, false},   {From::EditorMenu, true, IDYES, false, true},
+        {From::EditorMenu, true, IDNO, false, false}, {From::EditorMenu, true, IDCANCEL, true, false},
+        {From::HostClose, false, 0, false, false},    {From::HostClose, true, IDYES, false, true},
+        {From::HostClose, true, IDNO, false, false},  {From::HostClose, true, IDCANCEL, true, false},
+        {From::Viewer, false, 0, false, false},       {From::Viewer, true, IDYES, false, true},
+        {From::Viewer, true, IDNO, false, false},     {From::Viewer, true, IDCANCEL, true, false},
+    };
+    const std::string project = HostFile(Project), model = HostFile(Model);
+    ASSERT_EQ(project.find("Exit Test"), std::string::npos);
+    for (const auto& c : cases) {
+        const char* from = c.from == From::EditorMenu  ? "the editor's File Exit"
+                           : c.from == From::HostClose ? "the editor's window closed"
+                                                       : "the viewer's Exit";
+        SCOPED_TRACE(std::string(from) + (c.unsaved
+                                              ? ", the project unsaved, answer " + std::to_string(c.answer)
+                                              : ", nothing unsaved"));
+        ASSERT_NO_FATAL_FAILURE(StartOnSample());
+        HWND viewer{};
+        ASSERT_TRUE(program.PumpUntil([&] { return (viewer = Viewer()) != HWND{}; })) << "the viewer started";
+        frame->NavigateTo(5);                // the floor view
+        frame->SendMessage(WM_COMMAND, 255); // Review Results
+        program.PumpUntilIdle();
+        ASSERT_EQ(CurrentModuleState, 37);
+        CVeloraDoc* document = GetCurrentDoc();
+        ASSERT_NE(document, nullptr);
+        if (c.unsaved) {
+            document->m_strProjectTitle = "Exit Test";
+            document->SetModifiedFlag(TRUE);
+            program.AnswerMessageBox("Save Changes to sample.vlp?", c.answer);
+        }
+        const std::size_t boxes = program.MessageBoxesShown().size();
+        if (c.from == From::EditorMenu) {
+            program.ChooseMenuItem("Exit");
+            program.Post(frame->m_hWnd, WM_SYSCOMMAND, SC_KEYMENU, 'f');
+        } else if (c.from == From::HostClose) {
+            program.CloseHost();
+        } else {
+            program.Post(frame->m_hWnd, WM_COMMAND, ID_APP_EXIT); // as the viewer posts it
+        }
+        program.PumpUntilIdle();
+        EXPECT_EQ(program.MessageBoxesShown().size() - boxes, c.unsaved ? 1u : 0u);
+
+        if (c.running) {
+            ASSERT_EQ(app->m_pMainWnd, frame) << "the editor runs on";
+            EXPECT_TRUE(IsWindow(viewer)) << "the viewer runs on";
+            EXPECT_TRUE(document->IsModified());
+            EXPECT_EQ(ModuleBarPressed(), std::vector<int16_t>{2})
+                << "Building View, of the floor view shown";
+            document->SetModifiedFlag(FALSE);
+        } else {
+            EXPECT_EQ(app->m_pMainWnd, nullptr) << "the editor ends";
+            EXPECT_EQ(app->ExitInstance(), 0); // the program's end, which closes the viewer
+            started = FALSE;
+        }
+        Stop();
+        EXPECT_TRUE(program.PumpUntil([&] { return !IsWindow(viewer); }))
+            << "the viewer ends with the editor";
+        EXPECT_EQ(HostFile(Project).find("Exit Test") != std::string::npos, c.saved);
+        // The next case starts on the sample as installed.
+        ASSERT_TRUE(PutHostFile(Project, project) && PutHostFile(Model, model));
     }
 }
 

@@ -231,5 +231,63 @@ if [ -n "$manager" ]; then
 else
     file_exit_ends_both 30 5-exit "the editor's Exit"
 fi
+
+# A damaged project in the projects folder: each program reports it as it
+# reads the list, the viewer (started as an icon) where no one sees it. The
+# editor's Exit, after the sample is opened, still ends both.
+damaged_project_road() {
+    local opened="" _
+    mkdir -p "$drive/VELORA/PROJECTS/GARBAGE"
+    head -c 2048 /dev/urandom >"$drive/VELORA/PROJECTS/GARBAGE/GARBAGE.VLP"
+    (cd "$drive/VELORA" && exec ./VELORA.EXE) >"$out/desktop-damaged.log" 2>&1 &
+    editor=$!
+    expect_front VELORA "$editor" "the editor's start beside a damaged project"
+    viewer=""
+    for _ in $(seq 1 300); do viewer=$(viewer_pid) && [ -n "$viewer" ] && break; sleep 0.2; done
+    [ -n "$viewer" ] || { echo "desktop: the editor started no viewer beside a damaged project" >&2; failed=1; return; }
+    sleep 3
+    # The start-up notice; then Enter answers the editor's report of the
+    # damaged project and opens the sample, whichever comes first.
+    xdotool key Escape
+    for _ in 1 2 3; do
+        sleep 5
+        xdotool key Return
+        for _ in $(seq 1 150); do
+            xdotool search --all --pid "$editor" --name "sample.vlp" >/dev/null 2>&1 && { opened=1; break 2; }
+            sleep 0.2
+        done
+    done
+    if [ -z "$opened" ]; then
+        echo "desktop: beside a damaged project the editor did not open the sample" >&2
+        tell_state
+        tail -n 20 "$out/desktop-damaged.log" >&2
+        failed=1
+        return
+    fi
+    sleep 2
+    shot 6-damaged
+    xdotool key alt+f
+    sleep 1
+    xdotool key x
+    for _ in $(seq 1 300); do
+        kill -0 "$editor" 2>/dev/null || kill -0 "$viewer" 2>/dev/null || break
+        sleep 0.2
+    done
+    shot 7-damaged-exit
+    if kill -0 "$editor" 2>/dev/null || kill -0 "$viewer" 2>/dev/null; then
+        echo "desktop: beside a damaged project a program is still running after the editor's Exit" >&2
+        tell_state
+        tail -n 20 "$out/desktop-damaged.log" >&2
+        # A viewer left waiting takes no close: it goes, so that no later
+        # run finds it; an editor that has ended is not ended again.
+        kill -KILL "$viewer" 2>/dev/null
+        kill -0 "$editor" 2>/dev/null || editor=""
+        failed=1
+    else
+        editor=""
+    fi
+}
+damaged_project_road
+
 [ "$failed" = 0 ] && echo "desktop: each step had the right program in front; screens in $out/desktop-*.png"
 exit "$failed"

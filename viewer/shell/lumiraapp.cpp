@@ -210,10 +210,9 @@ void CLumiraApp::OnAppAbout()
 void CLumiraApp::OnAppExit()
 {
     // Beside VELORA, Exit is VELORA's: it closes the viewer at its own end.
-    if (CompanionMode && ::FindWindow(VeloraWindowClass, nullptr)) {
-        PostToMainProgram(WM_COMMAND, ID_APP_EXIT, 0);
+    // A VELORA that has gone takes nothing: the viewer ends by itself.
+    if (CompanionMode && PostToMainProgram(WM_COMMAND, ID_APP_EXIT, 0))
         return;
-    }
     CWinApp::OnAppExit();
 }
 

@@ -13,6 +13,7 @@
 
 #include "win/help.h"
 #include "win/profile.h"
+#include "win/usermodal.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
@@ -108,6 +109,7 @@ void CReviewNavBar::OnPaint()
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 ON_WM_CREATE()
+ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_COMMAND(ID_VIEW_CONTROLBARS, OnToggleControlBars)
 ON_UPDATE_COMMAND_UI(ID_VIEW_CONTROLBARS, OnUpdateControlBars)
@@ -151,6 +153,25 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (m_wndPageBar.Create(this, IDD_PAGEBAR, BarStyle | CBRS_BOTTOM, IDD_PAGEBAR))
         m_wndPageBar.ShowWindow(SW_HIDE);
     return 0;
+}
+
+void CMainFrame::OnClose()
+{
+    CDocument* document = GetActiveDocument();
+    const bool reportUnsaved = document && document->IsModified();
+    const bool onScreen = IsWindowVisible() && !IsIconic();
+    if (!onScreen && !reportUnsaved && user::ModalLoopDepth() > 0) {
+        // The close VELORA posts at its exit, while the viewer, started as
+        // an icon, waits in a message or a dialog that no one sees (one that
+        // its start showed before its window): nobody is left to answer it,
+        // and no report is unsaved. The program quits, every loop with it.
+        ::PostQuitMessage(0);
+        return;
+    }
+    // The question about the report shows over the viewer's window.
+    if (reportUnsaved && IsIconic())
+        ShowWindow(SW_RESTORE);
+    CFrameWnd::OnClose();
 }
 
 void CMainFrame::OnDestroy()
@@ -322,7 +343,10 @@ void CMainFrame::OnGoTo(UINT id)
 
 void CMainFrame::GoToScreen(int16_t state)
 {
-    PostToMainProgram(WM_NAVIGATE, static_cast<WPARAM>(state), 0);
+    // VELORA may have ended before the viewer (its exit refused here): the
+    // move that reaches no one says so.
+    if (!PostToMainProgram(WM_NAVIGATE, static_cast<WPARAM>(state), 0))
+        AfxMessageBox(VeloraNotRunning, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CMainFrame::OnReturn()

@@ -10,6 +10,8 @@
 // VELORA's Review Results (wParam 0), and the viewer's Go To moves to VELORA
 // (wParam the module state).
 inline constexpr UINT WM_NAVIGATE = 0x8005;
+// What a move to VELORA says when VELORA is not running.
+inline constexpr const char* VeloraNotRunning = "Velora is not running.";
 // Posted to the active view when the program-wide lists were read again.
 inline constexpr UINT WM_RELOADLISTS = 0x8006;
 
@@ -47,7 +49,8 @@ public:
     void ToggleBars(int16_t flags);
     // The heights of the status bar and the dialog bars that are visible.
     int16_t GetVisibleBarsHeight();
-    // Sends VELORA to a module: WM_NAVIGATE with the state.
+    // Sends VELORA to a module: WM_NAVIGATE with the state; a message box
+    // says when VELORA is not there to take it.
     void GoToScreen(int16_t state);
 
     CStatusBar& StatusBar() { return m_wndStatusBar; }
@@ -68,6 +71,10 @@ protected:
     CDialogBar m_wndPageBar;
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    // The class library's close, with the report's question shown over
+    // the restored window; a close while the viewer, not on the screen,
+    // waits in a loop that no one can answer ends the program.
+    afx_msg void OnClose();
     afx_msg void OnDestroy();
     afx_msg void OnToggleControlBars();
     afx_msg void OnUpdateControlBars(CCmdUI* pCmdUI);
@@ -91,4 +98,3 @@ int16_t GoToModuleState(UINT id);
 // Posts a message to VELORA's window after bringing it (restored) and its
 // last active pop-up to the top; 0 and nothing done when there is none.
 BOOL PostToMainProgram(UINT message, WPARAM wParam, LPARAM lParam);
-

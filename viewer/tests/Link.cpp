@@ -5,6 +5,7 @@
 
 #include "files/resultslists.h"
 #include "pageview.h"
+#include "report/lumiradoc.h"
 #include "reportdrive.h"
 #include "res/lumiraids.h"
 #include "shell/mainview.h"
@@ -21,6 +22,15 @@ namespace {
 
 constexpr UINT WM_POKE = WM_USER + 1; // the stand-in posts its list
 
+// The text a message box shows; empty for any other window.
+std::string BoxText(HWND window)
+{
+    char text[256] = {};
+    if (HWND shown = GetDlgItem(window, 0xFFFF); shown && !(GetWindowLong(window, GWL_STYLE) & WS_CHILD))
+        GetWindowText(shown, text, sizeof text);
+    return text;
+}
+
 class Link : public LumiraHost {
 protected:
     void SetUp() override
@@ -35,7 +45,7 @@ protected:
     {
         LumiraHost::TearDown();
         programlink::internal::SetLogHandler(std::move(previousLog));
-        for (const char* name : {"VELORAPEER_LOG", "VELORAPEER_POST", "VELORAPEER_DIALOG"})
+        for (const char* name : {"VELORAPEER_LOG", "VELORAPEER_POST", "VELORAPEER_DIALOG", "VELORAPEER_EXIT"})
             ::unsetenv(name);
     }
 
@@ -207,16 +217,141 @@ TEST_F(Link, ExitBesideTheEditorPostsItsExitAndTheViewerStays)
     EXPECT_NE(app->m_pMainWnd, nullptr);
 }
 
-TEST_F(Link, WithoutTheEditorGoToAndNavigationDoNothingAndExitEnds)
+TEST_F(Link, WithoutTheEditorGoToAndNavigationSaySoAndExitEnds)
 {
     ASSERT_TRUE(Start("/VL", SW_SHOWNORMAL));
     EXPECT_FALSE(PostToMainProgram(WM_NAVIGATE, 21, 0));
+    program.AnswerMessageBox(VeloraNotRunning, IDOK);
     frame->SendMessage(WM_COMMAND, ID_GOTO_BLDG_LOP_CHL);
+    program.AnswerMessageBox(VeloraNotRunning, IDOK);
     frame->SendMessage(WM_COMMAND, IDC_NAV_CALCULATE);
     program.PumpUntilIdle();
+    EXPECT_EQ(program.MessageBoxesShown().size(), 2u);
     ASSERT_NE(app->m_pMainWnd, nullptr);
     frame->SendMessage(WM_COMMAND, ID_APP_EXIT);
     EXPECT_TRUE(program.PumpUntil([this] { return app->m_pMainWnd == nullptr; }));
+}
+
+// Either program's Exit beside the editor, which ends by closing the viewer
+// (the stand-in ends as the editor does): the viewer ends with it, after
+// asking about its unsaved report over its own window, restored when it
+// was an icon. Cancel leaves the viewer running alone, its report kept;
+// then a move to the editor says that the editor is not running, and Exit
+// ends the viewer.
+TEST_F(Link, TheEditorsEndEndsTheViewerAfterItsQuestionAboutTheReport)
+{
+    ::setenv("VELORAPEER_EXIT", "1", 1);
+    ::setenv("VELORAPEER_POST", "0x0010:0", 1);
+    const std::string report = program.Drives().DriveC() + "/VELORA/REPORTS/MONTHLY.RPT";
+    const std::string shipped = harness::ReadHostFile(report);
+    enum class From { Viewer, Editor };
+    const struct {
+        From from;
+        bool unsaved; // the report changed
+        int answer;   // to "Save Changes to monthly.rpt?"
+        bool running; // the viewer afterwards
+    } cases[] = {
+        {From::Viewer, false, 0, false},   {From::Viewer, true, IDYES, false},
+        {From::Viewer, true, IDNO, false}, {From::Viewer, true, IDCANCEL, true},
+        {From::Editor, false, 0, false},   {From::Editor, true, IDYES, false},
+        {From::Editor, true, IDNO, false}, {From::Editor, true, IDCANCEL, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(
+            std::string(c.from == From::Viewer ? "the viewer's Exit" : "the editor's") +
+            (c.unsaved ? ", the report unsaved, answer " + std::to_string(c.answer) : ", nothing unsaved"));
+        StartEditor();
+        ASSERT_TRUE(Start("/VL", SW_SHOWNORMAL));
+        // The person left the viewer as an icon when the editor's own Exit
+        // comes; the viewer's Exit is pressed in its window.
+        if (c.from == From::Editor)
+            frame->ShowWindow(SW_SHOWMINIMIZED);
+        auto* document = dynamic_cast<CLumiraDoc*>(frame->GetActiveDocument());
+        ASSERT_NE(document, nullptr);
+        if (c.unsaved) {
+            ASSERT_TRUE(document->OnOpenDocument("C:\\VELORA\\REPORTS\\MONTHLY.RPT"));
+            document->SetPathName("c:\\velora\\reports\\monthly.rpt", FALSE);
+            document->m_header.Description[0] = "Exit Test";
+            document->SetModifiedFlag(TRUE);
+        }
+        bool asked = false, askedOverAnIcon = false;
+        program.WhenWindowAppears(
+            [](HWND window) { return BoxText(window) == "Save Changes to monthly.rpt?"; },
+            [&](HWND box) {
+                asked = true;
+                askedOverAnIcon = IsIconic(frame->m_hWnd) || !IsWindowVisible(frame->m_hWnd);
+                PostMessage(box, WM_COMMAND, c.answer, 0);
+            });
+        if (c.from == From::Viewer)
+            frame->SendMessage(WM_COMMAND, ID_APP_EXIT);
+        else
+            Poke();
+        EXPECT_TRUE(program.PumpUntil([] { return !FindWindow(VeloraWindowClass, nullptr); }))
+            << "the editor ends";
+        if (c.running)
+            program.PumpUntil([&] { return asked; });
+        else
+            EXPECT_TRUE(program.PumpUntil([this] { return app->m_pMainWnd == nullptr; }))
+                << "the viewer ends";
+        EXPECT_EQ(asked, c.unsaved);
+        EXPECT_FALSE(askedOverAnIcon) << "the question shows";
+        EXPECT_EQ(harness::ReadHostFile(report).find("Exit Test") != std::string::npos, c.answer == IDYES);
+        if (c.running) {
+            ASSERT_NE(app->m_pMainWnd, nullptr) << "the viewer runs on";
+            EXPECT_TRUE(document->IsModified());
+            const std::size_t boxes = program.MessageBoxesShown().size();
+            program.AnswerMessageBox(VeloraNotRunning, IDOK);
+            ClickButton(frame->NavigationBar().m_hWnd, IDC_NAV_BUILDING);
+            ASSERT_EQ(program.MessageBoxesShown().size(), boxes + 1) << "Describe Building says so";
+            program.AnswerMessageBox("Save Changes to monthly.rpt?", IDNO);
+            frame->SendMessage(WM_COMMAND, ID_APP_EXIT);
+            EXPECT_TRUE(program.PumpUntil([this] { return app->m_pMainWnd == nullptr; }))
+                << "the viewer's own Exit ends it";
+        }
+        Stop();
+        ResetViewerState();
+        reportdrive::WriteFile(report, shipped);
+        std::remove(log.c_str());
+    }
+}
+
+// A message the viewer's start showed before its window, while it starts
+// as an icon beside the editor (a damaged project in the projects folder),
+// is seen by no one: the editor's close at its exit ends the viewer without
+// an answer. A message a person sees waits for its answer, and the close
+// then ends the viewer.
+TEST_F(Link, TheEditorsCloseEndsAViewerWaitingInAMessageNoOneSees)
+{
+    reportdrive::WriteFile(program.Drives().DriveC() + "/VELORA/PROJECTS/GARBAGE/GARBAGE.VLP",
+                           std::string(2048, '\x9C'));
+    const char* damaged = "Unexpected Error Reading Project File: c:\\velora\\projects\\garbage\\garbage.vlp";
+    auto isTheMessage = [damaged](HWND window) { return BoxText(window) == damaged; };
+    auto closeTheViewer = [](HWND) { PostMessage(FindWindow(LumiraWindowClass, nullptr), WM_CLOSE, 0, 0); };
+
+    // At its start as an icon, before its window shows.
+    program.WhenWindowAppears(isTheMessage, closeTheViewer);
+    Start("/VL", SW_SHOWMINNOACTIVE);
+    program.PumpUntilIdle();
+    EXPECT_TRUE(program.QuitCode().has_value()) << "the viewer ends";
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+    Stop();
+    ResetViewerState();
+
+    // On the screen, when Review Results reads the list again: the message
+    // waits for its OK, then the close ends the viewer.
+    program.AnswerMessageBox(damaged, IDOK);
+    ASSERT_TRUE(Start("/VL", SW_SHOWNORMAL));
+    ASSERT_NE(app->m_pMainWnd, nullptr);
+    bool answeredFirst = false;
+    program.WhenWindowAppears(isTheMessage, closeTheViewer);
+    program.WhenWindowAppears(isTheMessage, [&](HWND box) {
+        answeredFirst = app->m_pMainWnd != nullptr;
+        PostMessage(box, WM_COMMAND, IDOK, 0);
+    });
+    frame->PostMessage(WM_NAVIGATE, 0, 0);
+    EXPECT_TRUE(program.PumpUntil([this] { return app->m_pMainWnd == nullptr; })) << "the viewer ends";
+    EXPECT_TRUE(answeredFirst) << "the close waited for the answer";
+    EXPECT_EQ(program.MessageBoxesShown().size(), 3u);
 }
 
 } // namespace

@@ -8,7 +8,9 @@
 // arrives, "command <wParam>" for WM_COMMAND, "poked" for WM_POKE. On
 // WM_POKE it first posts to the window of class "ORVALUMIRA" the messages
 // VELORAPEER_POST lists ("message:wParam" pairs, comma-separated, numbers
-// in C notation), in order.
+// in C notation), in order. With VELORAPEER_EXIT set it ends as the editor
+// does: on its Exit command (57665) or a poke it posts the list (the close
+// the editor posts the viewer at its exit) and destroys its window.
 #include "peerwindow.h"
 
 #include <cstdio>
@@ -20,6 +22,7 @@ namespace {
 
 constexpr UINT WM_POKE = WM_USER + 1;
 constexpr UINT WM_NAVIGATE = 0x8005;
+constexpr WPARAM ExitCommand = 57665;
 
 HWND MainWindow;
 
@@ -70,6 +73,8 @@ LRESULT EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_POKE:
         PostTheList();
         Log("poked");
+        if (!Variable("VELORAPEER_EXIT").empty())
+            DestroyWindow(window);
         return 0;
     case WM_NAVIGATE:
         Log("navigated " + std::to_string(wParam) + " iconic=" + (IsIconic(window) ? "1" : "0") +
@@ -77,6 +82,10 @@ LRESULT EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_COMMAND:
         Log("command " + std::to_string(wParam));
+        if (wParam == ExitCommand && !Variable("VELORAPEER_EXIT").empty()) {
+            PostTheList();
+            DestroyWindow(window);
+        }
         return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
