@@ -62,6 +62,15 @@ expect_front() {
     tell_state
     failed=1
 }
+# Gives the program (PID) the keyboard at its window (WINDOW), as a click on
+# it does: under a manager the manager activates it.
+give_keyboard() {
+    if [ -n "$manager" ]; then
+        xdotool windowactivate --sync "$(host_window "$1")" >/dev/null 2>&1 || true
+    else
+        xdotool windowfocus --sync "$2" >/dev/null 2>&1 || true
+    fi
+}
 visible_windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
 # The program's (PID) host window as the manager manages it.
 host_window() {
@@ -233,21 +242,48 @@ else
 fi
 
 # A damaged project in the projects folder: each program reports it as it
-# reads the list, the viewer (started as an icon) where no one sees it. The
-# editor's Exit, after the sample is opened, still ends both.
+# reads the list, the viewer (started as an icon) in a box of its own that a
+# person sees and answers. The editor's Exit, after the sample is opened,
+# still ends both.
 damaged_project_road() {
-    local opened="" _
+    local opened="" window="" _
     mkdir -p "$drive/VELORA/PROJECTS/GARBAGE"
     head -c 2048 /dev/urandom >"$drive/VELORA/PROJECTS/GARBAGE/GARBAGE.VLP"
     (cd "$drive/VELORA" && exec ./VELORA.EXE) >"$out/desktop-damaged.log" 2>&1 &
     editor=$!
-    expect_front VELORA "$editor" "the editor's start beside a damaged project"
     viewer=""
     for _ in $(seq 1 300); do viewer=$(viewer_pid) && [ -n "$viewer" ] && break; sleep 0.2; done
     [ -n "$viewer" ] || { echo "desktop: the editor started no viewer beside a damaged project" >&2; failed=1; return; }
+    # The viewer reads the projects' folder at its start as well: its report
+    # of the damaged file is a box a person sees and answers, though the
+    # viewer itself starts as an icon.
+    for _ in $(seq 1 300); do
+        window=$(xdotool search --onlyvisible --pid "$viewer" 2>/dev/null | head -1) && [ -n "$window" ] && break
+        sleep 0.2
+    done
+    if [ -z "$window" ]; then
+        echo "desktop: the viewer's report of the damaged project is nowhere to be seen" >&2
+        tell_state
+        failed=1
+        return
+    fi
     sleep 3
-    # The start-up notice; then Enter answers the editor's report of the
-    # damaged project and opens the sample, whichever comes first.
+    shot 6-damaged-viewer
+    give_keyboard "$viewer" "$window"
+    xdotool key Return
+    for _ in $(seq 1 150); do [ "$(visible_windows "$viewer")" = 0 ] && break; sleep 0.2; done
+    if [ "$(visible_windows "$viewer")" != 0 ]; then
+        echo "desktop: the viewer's report of the damaged project stayed after its OK" >&2
+        tell_state
+        failed=1
+        return
+    fi
+    # Then the editor's start-up notice; Enter answers the editor's own
+    # report of the damaged project and opens the sample, whichever comes
+    # first. Without a manager no window takes the keyboard when the
+    # viewer's box goes: the person clicks the editor's window.
+    give_keyboard "$editor" "$(xdotool search --onlyvisible --pid "$editor" 2>/dev/null | head -1)"
+    expect_front VELORA "$editor" "the editor's start beside a damaged project"
     xdotool key Escape
     for _ in 1 2 3; do
         sleep 5

@@ -456,6 +456,8 @@ int user::RunModalDialog(HINSTANCE instance, const dialogtemplate::Template& for
     HWND dialog = CreateFromTemplate(instance, form, owner, procedure, param, true);
     if (!dialog)
         return -1;
+    if (user::Window* record = user::WindowManager::Get().Find(dialog))
+        record->modalBox = true;
     if (hooks.made) {
         HWND focus = hooks.made(dialog);
         if (Dialog* made = DialogOf(dialog); made && focus && IsChild(dialog, focus))

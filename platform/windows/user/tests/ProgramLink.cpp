@@ -677,6 +677,31 @@ TEST(StartShowCommand, GoesOnceToTheFirstMainWindowShownTheOrdinaryWay)
     EXPECT_FALSE(IsIconic(owned));
 }
 
+// A message box put up before the main window exists (a file it could not
+// read at start) shows as a box does, where a person can answer it; the
+// start command waits for the main window. In a fresh process, as above.
+TEST(StartShowCommand, AMessageBoxBeforeTheMainWindowIsShownAsItIs)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            harness::HeadlessProgram program;
+            StartMinimised();
+            bool boxShownWhole = false;
+            program.WhenWindowAppears("Unreadable", [&](HWND box) {
+                boxShownWhole = IsWindowVisible(box) && !IsIconic(box);
+                PostMessage(box, WM_COMMAND, IDOK, 0);
+            });
+            int answer = MessageBox({}, "Unreadable", "Unreadable", MB_OK);
+            HWND main = make(WS_OVERLAPPEDWINDOW);
+            ShowWindow(main, SW_SHOWNORMAL);
+            std::exit(answer == IDOK && boxShownWhole && IsIconic(main) ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
+}
+
 // The program passes the start command on to its main window itself: a
 // window it shows later the ordinary way (a prompt of its own) is not
 // minimised in its place. In a fresh process, the start command being once

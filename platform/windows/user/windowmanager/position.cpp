@@ -379,10 +379,12 @@ namespace {
 // first time it shows a top-level, unowned window with a caption in the
 // ordinary way, the start command takes the place of the one given. A
 // program that shows such a window with the start command itself has passed
-// it on, and later windows are shown as asked.
+// it on, and later windows are shown as asked. A modal dialog box (a message
+// box before the main window exists) is the system's to show: it is never
+// minimised or hidden where no one can answer it.
 int StartShowOrCommand(const Window& window, int command)
 {
-    if (window.IsChild() || window.owner || (window.style & WS_CAPTION) != WS_CAPTION)
+    if (window.IsChild() || window.owner || window.modalBox || (window.style & WS_CAPTION) != WS_CAPTION)
         return command;
     if (command != SW_SHOWNORMAL && command != SW_SHOW) {
         if (static_cast<UINT>(command) == programs::StartShowCommand())

@@ -150,6 +150,7 @@ struct Window {
     Life life = Life::Creating;
     bool hiddenWithOwner = false; // hidden while its owner is an icon
     bool destroyCalled = false;   // DestroyWindow runs for it: a second call does nothing
+    bool modalBox = false;        // a modal dialog box, which the system shows as asked
 
     Box rect;                          // the window rectangle in the parent's client coordinates
     Box client;                        // the client rectangle relative to the window's top left corner
