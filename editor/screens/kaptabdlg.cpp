@@ -503,9 +503,24 @@ CRect MenuBarRect(CWnd& frame)
     return CRect(window.left, window.top - aboveMenu.top, window.right, client.top);
 }
 
+// Where the sheet may end below the menu bar without covering part of the
+// frame's status bar: the bar's top, else the screen's bottom.
+int LowestClearBottom(CWnd& frame)
+{
+    HWND status = ::GetDlgItem(frame.m_hWnd, AFX_IDW_STATUS_BAR);
+    if (status && ::IsWindowVisible(status)) {
+        CRect bar;
+        ::GetWindowRect(status, &bar);
+        return bar.top;
+    }
+    return GetSystemMetrics(SM_CYSCREEN);
+}
+
 // A sheet centred over its owner whose top edge would cut through the main
 // frame's menu bar, leaving the top of its texts showing, goes below the
-// bar where it stays on the screen there, else up to cover the bar whole.
+// bar where it then ends above the status bar, else up to cover the menu
+// bar whole (which leaves the status bar clear of a sheet as tall as the
+// space between them).
 void KeepClearOfMenuBar(CWnd& sheet)
 {
     CWnd* main = AfxGetMainWnd();
@@ -516,7 +531,7 @@ void KeepClearOfMenuBar(CWnd& sheet)
     sheet.GetWindowRect(&place);
     if (place.top <= bar.top || place.top >= bar.bottom || place.right <= bar.left || place.left >= bar.right)
         return;
-    const int top = bar.bottom + place.Height() <= GetSystemMetrics(SM_CYSCREEN) ? bar.bottom : bar.top;
+    const int top = bar.bottom + place.Height() <= LowestClearBottom(*main) ? bar.bottom : bar.top;
     sheet.SetWindowPos(nullptr, place.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

@@ -640,10 +640,11 @@ TEST_F(ScheduleEditor, TheAnnualPagesLabelsLettersAndControlsDoNotOverlap)
 
 // The editor's sheet, nearly as tall as the screen, centred over the main
 // frame: it covers the frame's menu bar whole or leaves it whole, never
-// cutting through its text, and stays on the screen.
+// cutting through its text, leaves the status bar's text whole as well, and
+// stays on the screen.
 TEST_F(ScheduleEditor, TheSheetCoversTheMenuBarWholeOrLeavesItWhole)
 {
-    CRect sheet, bar;
+    CRect sheet, bar, status;
     RunEditor(31536, "Office day", {[&](CSchedTabDlg* editor) {
                   editor->GetWindowRect(&sheet);
                   // The menu bar: the rows of the frame where a point hits it.
@@ -657,6 +658,7 @@ TEST_F(ScheduleEditor, TheSheetCoversTheMenuBarWholeOrLeavesItWhole)
                           bar.SetRect(frameRect.left, y, frameRect.right, y + 1);
                       bar.bottom = y + 1;
                   }
+                  ::GetWindowRect(::GetDlgItem(frame->m_hWnd, AFX_IDW_STATUS_BAR), &status);
               }});
     ASSERT_FALSE(bar.IsRectEmpty()) << "the frame has a menu bar";
     ASSERT_FALSE(sheet.IsRectEmpty());
@@ -666,4 +668,7 @@ TEST_F(ScheduleEditor, TheSheetCoversTheMenuBarWholeOrLeavesItWhole)
                                    << bar.bottom;
     EXPECT_GE(sheet.top, 0);
     EXPECT_LE(sheet.bottom, GetSystemMetrics(SM_CYSCREEN));
+    ASSERT_FALSE(status.IsRectEmpty()) << "the frame has a status bar";
+    EXPECT_TRUE(sheet.bottom <= status.top || sheet.bottom >= status.bottom)
+        << "sheet to y " << sheet.bottom << ", status bar " << status.top << " to " << status.bottom;
 }
