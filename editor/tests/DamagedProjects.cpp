@@ -9,7 +9,6 @@
 #include "tessaro/tessaro.h"
 
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -46,11 +45,9 @@ const std::vector<std::string> SampleAlone = {"(Sample) Office Building  (sample
 TEST_F(DamagedProjects, AnUnreadableProjectIsReportedOnceARunAndTheOthersAreListed)
 {
     fs::create_directories(ProjectsFolder() + "/GARBAGE");
-    std::mt19937 random(20240601);
-    std::string garbage(2048, '\0');
-    for (char& byte : garbage)
-        byte = static_cast<char>(random() & 0xFF);
-    ASSERT_TRUE(harness::WriteHostFile(ProjectsFolder() + "/GARBAGE/GARBAGE.VLP", garbage));
+    // 2 KB of random bytes, fixed, which the desktop test puts in place too.
+    fs::copy_file(std::string(VELORA_SOURCE_DIR) + "/editor/tests/projects/GARBAGE.VLP",
+                  ProjectsFolder() + "/GARBAGE/GARBAGE.VLP");
     const std::string message =
         "Unexpected Error Reading Project File: c:\\velora\\projects\\garbage\\garbage.vlp";
 

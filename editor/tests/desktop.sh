@@ -248,7 +248,9 @@ fi
 damaged_project_road() {
     local opened="" window="" _
     mkdir -p "$drive/VELORA/PROJECTS/GARBAGE"
-    head -c 2048 /dev/urandom >"$drive/VELORA/PROJECTS/GARBAGE/GARBAGE.VLP"
+    # 2 KB of random bytes, fixed: both programs' readers refuse these (the
+    # editor's takes much random text for a project's first fields).
+    cp "$root/editor/tests/projects/GARBAGE.VLP" "$drive/VELORA/PROJECTS/GARBAGE/GARBAGE.VLP"
     (cd "$drive/VELORA" && exec ./VELORA.EXE) >"$out/desktop-damaged.log" 2>&1 &
     editor=$!
     viewer=""
