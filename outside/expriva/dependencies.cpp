@@ -109,7 +109,7 @@ void Evaluator::RollBackTo(const ModelView& model, std::size_t mark)
     StructureChanged();
     while (m_log.size() > mark) {
         if (std::byte* at = ResolveFarPointer(model.Arena(), m_log.back().offset, 4))
-            StoreInt32(at, m_log.back().bits);
+            StoreWord(model.Arena().base, at, m_log.back().bits);
         m_log.pop_back();
     }
 }

@@ -282,6 +282,12 @@ std::int32_t expriva::internal::ExprivaEditChangedModel() noexcept
     });
 }
 
+std::uint64_t expriva::internal::ExprivaContentFingerprint() noexcept
+{
+    return win::CallExport(ModuleName, __func__, std::uint64_t{0},
+                           [] { return TheEvaluator().ContentFingerprint(); });
+}
+
 std::int32_t expriva::internal::ExprivaKeepExpression(std::int32_t command, std::int32_t keyword,
                                                       std::int32_t element, std::int32_t reference,
                                                       std::int32_t status, const char* text,

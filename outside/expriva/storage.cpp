@@ -28,6 +28,16 @@ void Evaluator::Write(const ModelView& model, std::byte* at, std::int32_t bits)
         m_logArena = base;
     }
     m_log.push_back({static_cast<std::uint32_t>(at - base), LoadInt32(at)});
+    StoreWord(base, at, bits);
+}
+
+void Evaluator::StoreWord(const std::byte* base, std::byte* at, std::int32_t bits)
+{
+    const std::int32_t old = LoadInt32(at);
+    if (old == bits)
+        return;
+    const auto offset = static_cast<std::uint32_t>(at - base);
+    m_fingerprint ^= internal::ContentWordMark(offset, old) ^ internal::ContentWordMark(offset, bits);
     StoreInt32(at, bits);
 }
 
@@ -46,7 +56,7 @@ void Evaluator::Install(bool keep)
         if (model.Arena().base == m_logArena) {
             for (auto change = m_log.rbegin(); change != m_log.rend(); ++change)
                 if (std::byte* at = ResolveFarPointer(model.Arena(), change->offset, 4))
-                    StoreInt32(at, change->bits);
+                    StoreWord(model.Arena().base, at, change->bits);
             // Names may have changed back: the processor re-reads them.
             TellProcessorNamesChanged();
         }

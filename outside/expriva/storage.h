@@ -142,6 +142,10 @@ public:
     // Whether a word written since the edit began now holds other bits than
     // before it: a store of the value already there changes nothing.
     bool EditChangedWords() const;
+    // What the words written into the model hold, as a fingerprint: each
+    // word that takes other bits, by a store, an evaluation or a rollback,
+    // changes it by the marks of its old and its new bits.
+    std::uint64_t ContentFingerprint() const { return m_fingerprint; }
 
     std::int32_t ErrorCount() const { return m_errorCount; }
     std::byte* Errors() { return m_errors.data(); }
@@ -253,6 +257,9 @@ private:
     void TakeDeferred(const Graph& graph, std::vector<std::size_t>& roots);
     // Writes one cell (or any 32-bit word of the arena) and logs its old value.
     void Write(const ModelView& model, std::byte* at, std::int32_t bits);
+    // Puts the word at `at` of the arena at `base` to `bits`, with the
+    // content fingerprint.
+    void StoreWord(const std::byte* base, std::byte* at, std::int32_t bits);
 
     struct Change {
         std::uint32_t offset; // from the arena's base
@@ -260,6 +267,7 @@ private:
     };
     std::vector<Change> m_log;
     std::byte* m_logArena = nullptr;
+    std::uint64_t m_fingerprint = 0;
     // The values of the modification list's edit were installed: the list
     // stays for its readers until the next tracked store.
     bool m_modsInstalled = false;

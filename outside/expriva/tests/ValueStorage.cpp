@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <string>
 
 using namespace qenvyn;
@@ -185,6 +186,52 @@ TEST_F(ValueStorage, TheSameExpressionStoredAgainChangesNothing)
     ASSERT_GT(storeExpression("2 * 0.25"), 0);
     EXPECT_EQ(expriva::internal::ExprivaEditChangedModel(), 1);
     EXPECT_EQ(Read("DAY-SCHEDULE", values, r, 4), 0.5f);
+}
+
+// The content fingerprint follows what the words hold, not how they came to
+// hold it: a value stored again, rolled back, stored back or refused
+// half-way leaves it as it was.
+TEST_F(ValueStorage, TheContentFingerprintFollowsWhatTheWordsHold)
+{
+    const LONG space = vocabulary->FindCommand("SPACE")->index;
+    const LONG r = Create("SPACE", "Office");
+    const int width = Keyword("SPACE", "WIDTH");
+    auto fingerprint = [] { return expriva::internal::ExprivaContentFingerprint(); };
+    auto storeExpression = [&](const char* expression) {
+        std::string text = expression;
+        return VYNEXPSETDATA(space, width, -1, r, text.data(), 0, 0, 0, KindExpression, 0, 1, 0, 1, 0, 0, 0,
+                             0, block, 1);
+    };
+    const std::uint64_t empty = fingerprint();
+    ASSERT_EQ(Store("SPACE", width, r, 10.0f), 5);
+    VYNEXPINSTALLVALUES(1);
+    const std::uint64_t ten = fingerprint();
+    EXPECT_NE(ten, empty);
+    const struct {
+        const char* what;
+        std::function<void()> steps;
+    } unchanged[] = {
+        {"the same value again", [&] { Store("SPACE", width, r, 10.0f); }},
+        {"another value rolled back",
+         [&] {
+             Store("SPACE", width, r, 20.0f);
+             ASSERT_NE(fingerprint(), ten);
+             VYNEXPINSTALLVALUES(0);
+         }},
+        {"another value kept, then the first again",
+         [&] {
+             Store("SPACE", width, r, 20.0f);
+             VYNEXPINSTALLVALUES(1);
+             Store("SPACE", width, r, 10.0f);
+         }},
+        {"an expression refused after its evaluation", [&] { EXPECT_EQ(storeExpression("1 / 0"), 0); }},
+    };
+    for (const auto& each : unchanged) {
+        SCOPED_TRACE(each.what);
+        each.steps();
+        EXPECT_EQ(Read("SPACE", width, r), 10.0f);
+        EXPECT_EQ(fingerprint(), ten);
+    }
 }
 
 TEST_F(ValueStorage, ClearingTheDependencyDataEndsTheEdit)

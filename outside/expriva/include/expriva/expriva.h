@@ -129,6 +129,25 @@ extern "C" INTERNAL_API void ExprivaLinkageChanged() noexcept;
 // before, 0 when every word holds its old bits again.
 extern "C" INTERNAL_API std::int32_t ExprivaEditChangedModel() noexcept;
 
+// What the words the evaluator writes into the model hold, as a fingerprint
+// (XOR of marks): every word written that then holds other bits than it
+// held, by a store, an evaluation or a rollback, changes it by the marks of
+// its old and its new bits, so that it depends on what the words hold and
+// not on the road they took there: a value stored again leaves it as it
+// was, and so does a rollback. TESSARO adds the words it writes itself in
+// the same way (tessaro::internal::TessaroContentFingerprint).
+extern "C" INTERNAL_API std::uint64_t ExprivaContentFingerprint() noexcept;
+
+// The mark a word of the model, `offset` bytes from the arena's base, adds
+// to a content fingerprint while it holds `bits`: a 64-bit mix of both.
+constexpr std::uint64_t ContentWordMark(std::uint32_t offset, std::int32_t bits)
+{
+    std::uint64_t x = (std::uint64_t{offset} << 32) | static_cast<std::uint32_t>(bits);
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9u;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
+    return x ^ (x >> 31);
+}
+
 // QENVYN read an expression from an input file or a library entry (TESSARO
 // hands QENVYN this entry, qenvyn::internal::ExpressionKeeper): its text
 // (`length` characters, without the braces) is kept under a fresh handle as
