@@ -81,6 +81,7 @@ LONG VYNCREATEPARAMETER(LPCSTR name, LONG valueType, LPCSTR value, LONG* counter
                 return 0;
         }
         NoteModelChanged();
+        NoteContentChanged();
         ParameterRecord record(at);
         record.SetText(parameter::Name, parameter::NameWidth, std::string_view(name, nameLength));
         record.SetInt32(parameter::ValueType, valueType);

@@ -360,6 +360,7 @@ SHORT DELETEVYNCOMPONENT(LONG c, LONG r)
         if (r < command.FirstReference() || r > LastReference(command) || !ReferenceAt(r))
             return -1;
         NoteModelChanged();
+        NoteContentChanged();
         std::vector<Doomed> doomed = ComponentWithDescendants(g, r);
         for (std::size_t i = 0; i < doomed.size(); ++i) {
             // Found again by its U-name: deleting the others may have moved it.

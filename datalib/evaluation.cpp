@@ -114,6 +114,13 @@ std::int32_t tessaro::internal::TessaroEditChangedModel() noexcept
                            [] { return expriva::internal::ExprivaEditChangedModel(); });
 }
 
+std::uint64_t tessaro::internal::TessaroContentFingerprint() noexcept
+{
+    return win::CallExport(ModuleName, __func__, std::uint64_t{0}, [] {
+        return ContentFingerprint() ^ expriva::internal::ExprivaContentFingerprint();
+    });
+}
+
 std::uint64_t tessaro::internal::TessaroModelChanges() noexcept
 {
     // Geometry owed is worked out first: what a view builds from the model

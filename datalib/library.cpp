@@ -240,6 +240,7 @@ SHORT VYNSTORELIBLINKDATA(LONG command, LONG reference, LPCSTR entryName, SHORT 
             if (!record)
                 return 0;
             NoteModelChanged();
+            NoteContentChanged();
             StoreInt32(p.libraryLinkCounts + librarylink::CountsUsed, used + 1);
             record.SetText(librarylink::EntryName, librarylink::EntryNameWidth, name);
             record.SetInt32(librarylink::UserLibrary, userLibrary != 0 ? 1 : 0);
@@ -248,7 +249,7 @@ SHORT VYNSTORELIBLINKDATA(LONG command, LONG reference, LPCSTR entryName, SHORT 
             return 1;
         }
         NoteModelChanged();
-        symbol.SetInt32(symbol::LibraryLink, 0);
+        StoreContentWord(symbol.data() + symbol::LibraryLink, 0);
         CommandRecord record = CommandAt(command);
         LONG first = GETFIRSTVYNKEYWORD(command, r);
         std::byte* reserved = p.reservedValues;
@@ -289,7 +290,7 @@ SHORT VYNGETNUMORRESETUSERLIBLINKS(SHORT countFlag)
                 ++count;
             else {
                 NoteModelChanged();
-                symbol.SetInt32(symbol::LibraryLink, 0);
+                StoreContentWord(symbol.data() + symbol::LibraryLink, 0);
             }
         }
         return countFlag != 0 ? count : SHORT{0};

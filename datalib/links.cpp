@@ -303,7 +303,7 @@ LONG VYNGETSETLINKAGE(LONG c, LONG t, LONG r)
         if (t == r || (t != 0 && !ComponentsOf(c).Contains(t)))
             return 0;
         NoteModelChanged();
-        record.SetInt32(reference::Linkage, t);
+        StoreContentWord(record.data() + reference::Linkage, t);
         expriva::internal::ExprivaLinkageChanged();
         return r;
     });

@@ -13,6 +13,8 @@ using namespace qenvyn;
 
 namespace {
 std::uint64_t modelChanges = 0;
+std::uint64_t contentFingerprint = 0;
+std::uint32_t contentChanges = 0; // of many words at once
 } // namespace
 
 Processor& TheProcessor()
@@ -29,6 +31,30 @@ std::uint64_t ModelChanges()
 void NoteModelChanged()
 {
     ++modelChanges;
+}
+
+std::uint64_t ContentFingerprint()
+{
+    return contentFingerprint;
+}
+
+void StoreContentWord(std::byte* at, std::int32_t bits)
+{
+    const std::int32_t old = LoadInt32(at);
+    if (old == bits)
+        return;
+    const auto offset = static_cast<std::uint32_t>(at - TheProcessor().arena.base);
+    contentFingerprint ^=
+        expriva::internal::ContentWordMark(offset, old) ^ expriva::internal::ContentWordMark(offset, bits);
+    StoreInt32(at, bits);
+}
+
+void NoteContentChanged()
+{
+    // No word of the arena lies at its last place: the mark is none a word
+    // gives, and each one is new.
+    contentFingerprint ^=
+        expriva::internal::ContentWordMark(UINT32_MAX, static_cast<std::int32_t>(++contentChanges));
 }
 
 namespace {
@@ -72,9 +98,16 @@ bool CallProcessor(std::int16_t function, LONG* result)
     if (!entry)
         return false;
     // Every function but the writing of the standard file may change the
-    // model, or replace it.
+    // model, or replace it. Its content is changed by a read, a new model and
+    // the sub-commands that create and fill components; not by the geometry,
+    // worked out from the content, nor by the processor's start or the
+    // release of its memory at the program's end, which no one saves.
     if (function != FnWriteStandardFile)
         NoteModelChanged();
+    const bool geometry =
+        function == FnSubCommand && p.block && p.block.Int32(block::SubCommand) == SubRecalcGeometry;
+    if (function != FnWriteStandardFile && function != FnInitialize && function != FnRelease && !geometry)
+        NoteContentChanged();
     *result = entry(function);
     if (function == FnInitialize) {
         auto view = reinterpret_cast<ArenaViewEntry>(GetProcAddress(p.library, internal::ArenaViewEntry));

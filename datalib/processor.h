@@ -56,6 +56,21 @@ Processor& TheProcessor();
 std::uint64_t ModelChanges();
 void NoteModelChanged();
 
+// What the model's words TESSARO writes itself hold, as a fingerprint made
+// as the evaluator makes its own (expriva::internal::ContentWordMark), for
+// the content's fingerprint (tessaro::internal::TessaroContentFingerprint).
+// Only what the input file holds counts: what is worked out from it
+// (geometry, the tree, error flags, a list moved in the list space) does
+// not.
+std::uint64_t ContentFingerprint();
+// Sets a word of the model's content (a parent, a linkage, a list's defined
+// count, a component's library link) to `bits`.
+void StoreContentWord(std::byte* at, std::int32_t bits);
+// Many words of the content changed at once (a component, parameter or
+// library link created or deleted, a library entry loaded, a model read,
+// imported or released): the fingerprint takes a mark it never had.
+void NoteContentChanged();
+
 // The library's name on the debug channels, for the adapter at its exports.
 inline constexpr std::string_view ModuleName = "TESSARO";
 

@@ -698,7 +698,7 @@ SHORT VYNREASSIGNCHILD(LONG child, LONG symbol)
                 return SHORT{0};
         LONG old = std::abs(record.Parent());
         NoteModelChanged();
-        record.SetInt32(reference::Parent, parent);
+        StoreContentWord(record.data() + reference::Parent, parent);
         CVYNTreeList& tree = TheTree().tree;
         POSITION position = tree.PositionOfReference(child);
         if (CVYNTreeNode* oldNode = old > 0 ? tree.NodeByReference(old) : nullptr) {

@@ -436,7 +436,7 @@ LONG VYNARRAYORLISTMAXORNUMDEFINED(LONG c, LONG k, LONG r, SHORT maxFlag, SHORT 
         // Kept as given, even above the capacity: every element access is
         // bounded by the capacity.
         NoteModelChanged();
-        StoreInt32(CellAt(std::int64_t{anchor} - 1), newCount);
+        StoreContentWord(CellAt(std::int64_t{anchor} - 1), newCount);
         return newCount;
     });
 }

@@ -284,6 +284,18 @@ namespace tessaro::internal {
 // Changes TESSARO makes outside the evaluator (a parent, a linkage, a list's
 // count, a component created or deleted) are not seen here.
 extern "C" INTERNAL_API std::int32_t TessaroEditChangedModel() noexcept;
+// For VELORA's project: a 64-bit fingerprint of the model's content, what
+// its input file holds, which VELORA compares with the one at the last open
+// or save. Every change of the content moves it: a value, a name, a parent,
+// a linkage, a list's count, a component, parameter or library link created
+// or deleted, a library entry loaded, a model read. It depends on what the
+// words hold, not on the road they took: a value stored again or the same
+// parent chosen again leave it as it was, a rolled-back edit puts it back,
+// and what is only worked out from the content (geometry, the tree, values
+// evaluated as they were) leaves it. A change of many words at once (a
+// component created or deleted) takes a mark of its own, so that the
+// fingerprint does not come back to one it had before.
+extern "C" INTERNAL_API std::uint64_t TessaroContentFingerprint() noexcept;
 // For PRISMA's scene: the model's change count. Every write of the model
 // moves it (a value stored or put back by a rollback, a component created,
 // deleted or given another parent, geometry recalculated, a model read or
