@@ -89,8 +89,10 @@ public:
     virtual void SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU = TRUE);
     CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
 
-    BOOL IsModified() const { return m_bModified; }
-    void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
+    // Whether closing the document asks to save it. A document whose
+    // contents are kept elsewhere answers for them too.
+    virtual BOOL IsModified() const { return m_bModified; }
+    virtual void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
 
     // Empties the document, then clears the path and the modified flag.
     virtual BOOL OnNewDocument();
