@@ -324,7 +324,8 @@ CString WithoutDoubleQuotes(const CString& text)
     return result;
 }
 
-CVeloraDoc::CVeloraDoc() = default;
+// A new document holds no change of the model that stands.
+CVeloraDoc::CVeloraDoc() : m_nSavedContent(tessaro::internal::TessaroContentFingerprint()) {}
 CVeloraDoc::~CVeloraDoc()
 {
     // No one finds a document that has gone.
@@ -481,6 +482,18 @@ void CVeloraDoc::SetPolygonSettingsFromIni()
     m_nSnapToGrid = static_cast<int16_t>(GetIniInt("polygon", "SnapToGrid", 1));
     m_dCurPolySnapRadius = GetIniInt("polygon", "CurPolySnapRadX10", 55) / 10.0;
     m_dBckPolySnapRadius = GetIniInt("polygon", "BckPolySnapRadX10", 45) / 10.0;
+}
+
+BOOL CVeloraDoc::IsModified() const
+{
+    return CDocument::IsModified() || tessaro::internal::TessaroContentFingerprint() != m_nSavedContent;
+}
+
+void CVeloraDoc::SetModifiedFlag(BOOL modified)
+{
+    CDocument::SetModifiedFlag(modified);
+    if (!modified)
+        m_nSavedContent = tessaro::internal::TessaroContentFingerprint();
 }
 
 BOOL CVeloraDoc::OnNewDocument()

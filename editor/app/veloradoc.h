@@ -124,6 +124,14 @@ public:
     void ChangeViewAngle(int16_t delta);
     void ChangeViewDistance(int16_t delta);
 
+    // Modified when a setting marked it, or when the model's content is
+    // other than when the project was last opened, saved or made new (or
+    // declared unmodified): the model keeps a fingerprint of its content,
+    // whichever screen or dialog changed it.
+    BOOL IsModified() const override;
+    // Clearing the flag takes the model as it stands as the saved one.
+    void SetModifiedFlag(BOOL modified = TRUE) override;
+
     // The values of a new project; the user library, its index, the input
     // file's directory and the address-only settings keep theirs.
     BOOL OnNewDocument() override;
@@ -189,6 +197,9 @@ private:
     CString m_strInputReadWithErrors;
     // How many lines of it the reader refused.
     int32_t m_nInputLinesRefused = 0;
+    // The model's content fingerprint when the project was last opened,
+    // saved or made new, or declared unmodified.
+    uint64_t m_nSavedContent;
 
     DECLARE_MESSAGE_MAP()
 };

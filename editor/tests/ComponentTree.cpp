@@ -44,6 +44,9 @@ protected:
     void TearDown() override
     {
         TreeWindowOpen = 0;
+        // The components a test made are not saved.
+        if (this->frame && this->frame->GetActiveDocument())
+            this->frame->GetActiveDocument()->SetModifiedFlag(FALSE);
         Host::TearDown();
     }
 

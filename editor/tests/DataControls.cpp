@@ -151,6 +151,7 @@ TEST_F(DataControls, AnEditShowsTheYearWithoutACommaAndAnUnusedValueAsNotApplica
     EXPECT_STREQ(text, "3.25");
     EXPECT_EQ(IsCtrlNotApplicable(view, 803), 0);
     edit->DestroyWindow();
+    program.AnswerMessageBox("Save Changes", IDNO);
 }
 
 TEST_F(DataControls, AComboBoxBindingReadsBackWithItsElementByDataTypeAndItsValueStatus)

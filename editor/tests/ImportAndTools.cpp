@@ -67,6 +67,9 @@ protected:
     void TearDown() override
     {
         StopRecording();
+        // What a test imported is not saved.
+        if (frame && frame->GetActiveDocument())
+            frame->GetActiveDocument()->SetModifiedFlag(FALSE);
         AppHost::TearDown();
     }
 
@@ -167,6 +170,7 @@ TEST_F(ImportAndTools, ImportReadsAnInputFileOfAnyCaseOfInpAndIgnoresOthers)
         StopRecording();
         EXPECT_EQ(CurrentDirectory(), before);
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+        EXPECT_EQ(GetCurrentDoc()->IsModified() != FALSE, each.imported) << "closing asks to save it";
         if (!each.imported) {
             EXPECT_FALSE(HasComponent("FLOOR", "Third floor"));
             EXPECT_EQ(CommandTexts(), std::vector<std::string>{});

@@ -69,13 +69,7 @@ protected:
     // with the key (Enter stores a number's edit).
     void TypeInto(UINT id, const char* text, int leave = VK_RETURN)
     {
-        CWnd* edit = View()->GetDlgItem(static_cast<int>(id));
-        ASSERT_NE(edit, nullptr);
-        edit->SetFocus();
-        edit->SendMessage(EM_SETSEL, 0, MAKELPARAM(0, -1));
-        program.TypeText(text);
-        program.Key(leave);
-        program.PumpUntilIdle();
+        TypeIntoEdit(View()->GetDlgItem(static_cast<int>(id)), text, leave);
     }
 
     LONG space = 0;

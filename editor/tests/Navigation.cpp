@@ -420,6 +420,7 @@ TEST_F(Navigation, AStepBackEndsAtTheFirstParentThatHoldsOrAtTheMainMenu)
         EXPECT_EQ(CurrentModuleState, each.state);
         EXPECT_EQ(ViewClass(), ModuleStateView(each.state));
     }
+    program.AnswerMessageBox("Save Changes", IDNO);
 }
 
 TEST_F(Navigation, CancellingTheShadesOfThe3DViewSwitchesThemOff)

@@ -6,6 +6,7 @@
 #include "base/editorstate.h"
 #include "base/messages.h"
 #include "commands/editcommit.h"
+#include "gridcells.h"
 #include "kitentry.h"
 #include "librarycomponent.h"
 #include "menutracking.h"
@@ -143,9 +144,7 @@ protected:
     }
     static std::string Text(CKAPSpread* grid, int32_t column, int32_t row)
     {
-        char buffer[256] = "";
-        Kit<GetTextProc>(GetText)(grid->m_hWnd, column, row, buffer);
-        return buffer;
+        return CellText(grid, column, row);
     }
     static std::string Value(CKAPSpread* grid, int32_t column, int32_t row)
     {
@@ -181,43 +180,11 @@ protected:
     // The items' values of the choice list of a cell.
     static std::vector<int32_t> ItemValues(CKAPSpread* grid, int32_t column, int32_t row)
     {
-        std::vector<int32_t> values;
-        int shared = -1, own = -1;
-        for (int i = 0; i < grid->m_choiceColumn.GetSize(); ++i) {
-            if (grid->m_choiceColumn[i] != column - 1)
-                continue;
-            if (grid->m_choicePosition[i] == row - 1)
-                own = i;
-            else if (grid->m_choicePosition[i] == -1)
-                shared = i;
-        }
-        int list = own >= 0 ? own : shared;
-        if (list >= 0)
-            for (int i = grid->m_choiceFirst[list]; i <= grid->m_choiceLast[list]; ++i)
-                values.push_back(grid->m_choiceValues[i]);
-        return values;
+        return ChoiceValues(grid, column, row);
     }
-    // Chooses the item of that value in a choice cell as a person does with
-    // the keyboard: the list dropped down, the item's line, Enter.
     void Choose(CKAPSpread* grid, int32_t column, int32_t row, int32_t value)
     {
-        std::vector<int32_t> values = ItemValues(grid, column, row);
-        auto at = std::find(values.begin(), values.end(), value);
-        ASSERT_NE(at, values.end()) << value;
-        LONG index = at - values.begin();
-        grid->SetFocus();
-        grid->SetActiveCell(column, row);
-        program.PumpUntilIdle();
-        LONG current = Kit<ChoiceMessageProc>(ChoiceMessage)(grid->m_hWnd, column, row, CB_GETCURSEL, 0, 0);
-        program.KeyDown(VK_MENU);
-        program.Key(VK_DOWN);
-        program.KeyUp(VK_MENU);
-        for (LONG i = std::max<LONG>(current, 0); i < index; ++i)
-            program.Key(VK_DOWN);
-        for (LONG i = index; i < current; ++i)
-            program.Key(VK_UP);
-        program.Key(VK_RETURN);
-        program.PumpUntilIdle();
+        ChooseInCell(program, grid, column, row, value);
     }
     static int32_t SymbolOf(const char* command, const char* name)
     {

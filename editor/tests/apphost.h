@@ -76,6 +76,18 @@ protected:
         ::GetWindowRect(window, &place);
         program.Click(place.left + 4, (place.top + place.bottom) / 2);
     }
+    // Replaces the text of an edit as a person does: the whole text selected,
+    // the new one typed, then the key that leaves it (Enter stores a
+    // number's edit).
+    void TypeIntoEdit(CWnd* edit, const std::string& text, int leave = VK_RETURN)
+    {
+        ASSERT_NE(edit, nullptr);
+        edit->SetFocus();
+        edit->SendMessage(EM_SETSEL, 0, MAKELPARAM(0, -1));
+        program.TypeText(text);
+        program.Key(leave);
+        program.PumpUntilIdle();
+    }
     // Chooses the entry of a drop-down list as a person does: a click opens
     // the list, a click on the entry's row chooses it.
     void ChooseInList(CComboBox& combo, const char* entry)

@@ -1,0 +1,325 @@
+// Every kind of change a person makes to the sample project, each through
+// the control or dialog made for it, one after another: File Exit asks to
+// save exactly when the project changed, Yes saves it, and the project
+// opened again holds what the model held at Exit.
+#include "apphost.h"
+#include "creationanswers.h"
+#include "gridcells.h"
+#include "vynnames.h"
+
+#include "dialogs/deletedlg.h"
+#include "dialogs/keyworddlgs.h"
+#include "dialogs/renamelinkdlg.h"
+#include "dialogs/schedannpage.h"
+#include "dialogs/schededitor.h"
+#include "res/veloraids.h"
+#include "screens/frameservices.h"
+#include "screens/kapcombo.h"
+#include "screens/screenpaint.h"
+
+#include "spread/spread.h"
+#include "tessaro/tessaro.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+constexpr int16_t BuildingSpreadsheetState = 3;
+constexpr int16_t FloorViewState = 5;
+constexpr int16_t FloorState = 6;
+constexpr int16_t ExteriorWallState = 7;
+constexpr int16_t ZoneLoadsState = 13;
+constexpr UINT SpaceXEdit = 12034;
+constexpr UINT WallSpaceBox = 12706;              // the attachments' Space of an exterior wall
+constexpr UINT OccupancyBox = 12111;              // the zone loads' occupancy schedule
+constexpr UINT ProjectTitleEdit = 29002;          // Project Data's title
+constexpr int16_t SpreadsheetTableSetting = 1001; // the table the building spreadsheet shows
+
+std::string NameOf(LONG command, LONG reference)
+{
+    const char* name = reference > 0 ? GetComponentName(command, reference) : nullptr;
+    return name ? name : "";
+}
+
+class ProjectChanges : public AppHost {
+protected:
+    void TearDown() override
+    {
+        if (frame && frame->GetActiveDocument())
+            frame->GetActiveDocument()->SetModifiedFlag(FALSE);
+        AppHost::TearDown();
+    }
+
+    CWnd* View() const { return frame->GetActiveView(); }
+    template <class Control> Control* Find(CWnd* parent, UINT id) const
+    {
+        HWND window = program.FindById(parent->m_hWnd, static_cast<int>(id));
+        return dynamic_cast<Control*>(CWnd::FromHandlePermanent(window));
+    }
+    // The name box of the data window on the module shown.
+    CKAPComboBox* NameBox() const
+    {
+        for (HWND each : ChildWindows(View()))
+            if (auto* box = dynamic_cast<CKAPComboBox*>(CWnd::FromHandlePermanent(each));
+                box && box->m_binding.keyword == ComponentNameKeyword)
+                return box;
+        return nullptr;
+    }
+    void Show(int16_t state)
+    {
+        frame->NavigateTo(static_cast<UINT>(state));
+        program.PumpUntilIdle();
+        ASSERT_EQ(CurrentModuleState, state);
+    }
+    void Menu(char menu, const char* item)
+    {
+        program.ChooseMenuItem(item);
+        program.Post(frame->m_hWnd, WM_SYSCOMMAND, SC_KEYMENU, menu);
+        program.PumpUntilIdle();
+    }
+    // Chooses the entry in the name box of the component's data window, on
+    // the module of that state.
+    void ChooseInNameBox(LONG component, int16_t state, const char* entry)
+    {
+        SETACTIVEVYNREFERENCE(component, 0, 1);
+        ASSERT_NO_FATAL_FAILURE(Show(state));
+        CKAPComboBox* box = NameBox();
+        ASSERT_NE(box, nullptr);
+        ChooseInList(*box, entry);
+    }
+    // When the rename and link dialog of that title opens: `fill` works its
+    // controls, and it is accepted.
+    void WhenRenameLink(const char* title, std::function<void(CRenameLinkDlg&)> fill)
+    {
+        program.WhenWindowAppears(title, [fill](HWND window) {
+            auto* dialog = dynamic_cast<CRenameLinkDlg*>(CWnd::FromHandlePermanent(window));
+            ASSERT_NE(dialog, nullptr);
+            fill(*dialog);
+            dialog->PostMessage(WM_PRESSOK);
+        });
+    }
+    // Edit Attachments for the exterior wall: `choose` gives the entry of
+    // its Space box to choose, and Done closes the dialog.
+    void ChooseTheWallsSpace(const char* wall, std::function<std::string(CComboBox&)> choose)
+    {
+        SETACTIVEVYNREFERENCE(ComponentNamed("EXTERIOR-WALL", wall), 0, 1);
+        ASSERT_NO_FATAL_FAILURE(Show(ExteriorWallState));
+        Menu('e', "Attachments...");
+        HWND dialog = program.FindByText("Component Attachments");
+        ASSERT_TRUE(dialog);
+        auto* box = Find<CComboBox>(CWnd::FromHandle(dialog), WallSpaceBox);
+        ASSERT_NE(box, nullptr);
+        ChooseInList(*box, choose(*box).c_str());
+        ClickOn(program.FindById(dialog, IDOK));
+        program.PumpUntilIdle();
+        EXPECT_FALSE(IsWindow(dialog));
+    }
+    // The occupancy schedule's annual page, from its box's quick menu: the
+    // week button pressed on the row.
+    void PressWeekButton(int16_t button, int32_t row)
+    {
+        ASSERT_NO_FATAL_FAILURE(Show(ZoneLoadsState));
+        HWND box = program.FindById(frame->m_hWnd, OccupancyBox);
+        ASSERT_TRUE(box);
+        ::SetFocus(box);
+        program.WhenWindowAppears("Edit/View Schedule Data", [button, row](HWND sheet) {
+            auto* editor = dynamic_cast<CSchedTabDlg*>(CWnd::FromHandlePermanent(sheet));
+            ASSERT_NE(editor, nullptr);
+            auto* page = dynamic_cast<CSchAnnTabDlgPage*>(editor->GetPage(0));
+            ASSERT_TRUE(page && page->m_pGrid);
+            page->m_pGrid->SetActiveCell(1, row);
+            page->SendMessage(WM_STOREVALUE, static_cast<WPARAM>(button), 0);
+            PostMessage(sheet, WM_COMMAND, IDCANCEL, 0);
+        });
+        SetQuickMenuFlags(static_cast<uint16_t>(1u << (ID_QUICK_SCHEDULE - ID_QUICK_FIRST)));
+        frame->SendMessage(WM_COMMAND, ID_QUICK_SCHEDULE, 0);
+        program.PumpUntilIdle();
+    }
+    static std::string Weeks()
+    {
+        const LONG command = VynCommandIndex("SCHEDULE");
+        const LONG office = ComponentNamed("SCHEDULE", "Office occupancy");
+        std::string weeks;
+        const LONG n = VYNARRAYORLISTMAXORNUMDEFINED(command, VynKeywordIndex("SCHEDULE", "WEEK-SCHEDULES"),
+                                                     office, 0, 0, -1, 0);
+        for (SHORT i = 0; i < n; ++i) {
+            float month = 0, day = 0;
+            VYNRETRIEVEDATA(command, VynKeywordIndex("SCHEDULE", "MONTH"), &month, office, 0, i, 0, -1, -1,
+                            -1, -1, 0, 2);
+            VYNRETRIEVEDATA(command, VynKeywordIndex("SCHEDULE", "DAY"), &day, office, 0, i, 0, -1, -1, -1,
+                            -1, 0, 2);
+            weeks += " to " + std::to_string(int(month)) + "/" + std::to_string(int(day));
+        }
+        return weeks;
+    }
+    // Whether File Exit asked to save (answered Yes when `expected`); the
+    // editor is then started again on the project as saved.
+    bool ExitAndOpenAgain(bool expected)
+    {
+        const size_t shown = program.MessageBoxesShown().size();
+        if (expected)
+            program.AnswerMessageBox("Save Changes", IDYES);
+        Menu('f', "Exit");
+        bool asked = false;
+        for (size_t i = shown; i < program.MessageBoxesShown().size(); ++i)
+            asked = asked || program.MessageBoxesShown()[i].text.find("Save Changes") != std::string::npos;
+        EXPECT_EQ(app->m_pMainWnd, nullptr) << "the editor closed";
+        EXPECT_EQ(app->ExitInstance(), 0);
+        started = FALSE;
+        Stop();
+        StartOnSample();
+        return asked;
+    }
+};
+
+TEST_F(ProjectChanges, ExitAsksToSaveExactlyWhenAChangeWasMadeAndTheSaveKeepsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnSample());
+    const LONG space = VynCommandIndex("SPACE");
+    const LONG wall = VynCommandIndex("EXTERIOR-WALL");
+    const LONG floor = VynCommandIndex("FLOOR");
+    auto spaceX = [&] {
+        float x = 0;
+        VYNRETRIEVEDATA(space, VynKeywordIndex("SPACE", "X"), &x,
+                        ComponentNamed("SPACE", "Open office ground"), 0, -1, 0, -1, -1, -1, -1, 0, 2);
+        return std::to_string(x);
+    };
+    auto parentOf = [&](LONG command, const char* name) {
+        LONG parent = GETVYNPARENTREFIDX(ComponentNamed(command == space ? "SPACE" : "EXTERIOR-WALL", name));
+        return NameOf(GETVYNCOMMANDFROMREFERENCE(parent), parent);
+    };
+    auto firstSpaceName = [&] { return NameOf(space, GETVYNFIRSTREFERENCEINDEX(space)); };
+    auto westLink = [&] {
+        LONG target = VYNGETSETLINKAGE(wall, -1, ComponentNamed("EXTERIOR-WALL", "West wall ground"));
+        return NameOf(wall, target);
+    };
+    auto thirdFloor = [&] { return std::to_string(ComponentNamed("FLOOR", "Third floor") > 0); };
+    auto title = [&] { return std::string(GetCurrentDoc()->m_strProjectTitle); };
+
+    const struct {
+        const char* road;
+        std::function<std::string()> read; // what the road changes, as the project holds it
+        std::function<void()> change;
+        bool changes;
+    } roads[] = {
+        {"a value typed", spaceX,
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(Show(FloorViewState));
+             TypeIntoEdit(View()->GetDlgItem(SpaceXEdit), "12.5");
+         },
+         true},
+        {"the same value typed again", spaceX,
+         [&] {
+             ASSERT_NO_FATAL_FAILURE(Show(FloorViewState));
+             CString shown;
+             View()->GetDlgItem(SpaceXEdit)->GetWindowText(shown);
+             TypeIntoEdit(View()->GetDlgItem(SpaceXEdit), static_cast<LPCSTR>(shown));
+         },
+         false},
+        {"a parent chosen in the attachments box", [&] { return parentOf(wall, "North wall first"); },
+         [&] { ChooseTheWallsSpace("North wall first", [](CComboBox&) { return "Meeting room first"; }); },
+         true},
+        {"the same parent chosen again", [&] { return parentOf(wall, "North wall first"); },
+         [&] {
+             ChooseTheWallsSpace("North wall first", [](CComboBox& box) {
+                 CString current;
+                 box.GetLBText(box.GetCurSel(), current);
+                 return std::string(static_cast<LPCSTR>(current));
+             });
+         },
+         false},
+        {"a parent chosen in the grid", [&] { return parentOf(space, "Open office ground"); },
+         [&] {
+             // The building spreadsheet's table of spaces: the table is a
+             // setting the project does not save, taken here as shown.
+             *static_cast<int16_t*>(GetCurrentDoc()->GetProjectDataPtr(SpreadsheetTableSetting)) = 1;
+             ASSERT_NO_FATAL_FAILURE(Show(BuildingSpreadsheetState));
+             auto* grid =
+                 dynamic_cast<CKAPSpread*>(CWnd::FromHandlePermanent(program.FindByClass(spread::ClassName)));
+             ASSERT_NE(grid, nullptr);
+             ASSERT_EQ(CellText(grid, 1, 1), "Open office ground");
+             ChooseInCell(
+                 program, grid, 2, 1,
+                 VYNCOMREFTOSYMBOLINDEX(floor, ComponentNamed("FLOOR", "First floor"), 0, -1, -1, -1, -1));
+         },
+         true},
+        {"a component renamed", firstSpaceName,
+         [&] {
+             WhenRenameLink("Rename Building Component", [](CRenameLinkDlg& dialog) {
+                 ASSERT_NE(dialog.m_pNameEdit, nullptr);
+                 dialog.m_pNameEdit->SetWindowText("Lobby");
+             });
+             ChooseInNameBox(GETVYNFIRSTREFERENCEINDEX(space), FloorViewState, "- rename -");
+         },
+         true},
+        {"a component linked", westLink,
+         [&] {
+             WhenRenameLink("Define Component Linkage", [](CRenameLinkDlg& dialog) {
+                 ASSERT_NE(dialog.m_pChoiceBox, nullptr);
+                 dialog.m_pChoiceBox->SetCurSel(
+                     dialog.m_pChoiceBox->FindStringExact(-1, "South wall ground"));
+             });
+             // References follow the order of the file read: found by name.
+             ChooseInNameBox(ComponentNamed("EXTERIOR-WALL", "West wall ground"), ExteriorWallState,
+                             "- edit/view link -");
+         },
+         true},
+        {"a list element added", Weeks, [&] { PressWeekButton(AddWeekId, 1); }, true},
+        {"a list element removed", Weeks, [&] { PressWeekButton(RemoveWeekId, 2); }, true},
+        {"a component created", thirdFloor,
+         [&] {
+             program.WhenWindowAppears("#32770", [floor](HWND window) {
+                 auto* chooser = dynamic_cast<CObjectTypeDlg*>(CWnd::FromHandlePermanent(window));
+                 ASSERT_NE(chooser, nullptr);
+                 ChooseIn(chooser->m_pTypeBox, floor);
+                 chooser->PostMessage(WM_PRESSOK);
+             });
+             WhenCreateDialog(program, "Create Floor",
+                              [](CCreateDlg& dialog) { TypeName(dialog, "Third floor"); });
+             Menu('e', "Create Component...");
+         },
+         true},
+        {"a component deleted", thirdFloor,
+         [&] {
+             auto isDeleteDialog = [](HWND window) {
+                 return dynamic_cast<CDeleteDlg*>(CWnd::FromHandlePermanent(window)) != nullptr;
+             };
+             program.WhenWindowAppears(isDeleteDialog, [this](HWND window) {
+                 program.WhenIdle([this, window] { ClickOn(program.FindById(window, IDOK)); });
+             });
+             ChooseInNameBox(ComponentNamed("FLOOR", "Third floor"), FloorState, "- delete -");
+         },
+         true},
+        {"a project setting", title,
+         [&] {
+             program.WhenWindowAppears("Project Data", [this](HWND dialog) {
+                 program.WhenIdle([this, dialog] {
+                     HWND edit = program.FindById(dialog, ProjectTitleEdit);
+                     ASSERT_TRUE(edit);
+                     ::SetFocus(edit);
+                     ::SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
+                     program.TypeText("Renamed office");
+                     ClickOn(program.FindById(dialog, IDOK));
+                 });
+             });
+             Menu('e', "Project Data...");
+         },
+         true},
+    };
+    for (const auto& each : roads) {
+        SCOPED_TRACE(each.road);
+        const std::string before = each.read();
+        each.change();
+        const std::string after = each.read();
+        EXPECT_EQ(after != before, each.changes) << before << " -> " << after;
+        EXPECT_EQ(ExitAndOpenAgain(each.changes), each.changes) << "Exit asks to save exactly then";
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(each.read(), after) << "saved and opened again";
+    }
+    EXPECT_FALSE(ExitAndOpenAgain(false)) << "a project opened and left alone";
+}
+
+} // namespace
