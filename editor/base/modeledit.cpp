@@ -33,16 +33,13 @@ void MarkProjectModified()
         MarkDocumentModified(frame);
 }
 
-EditCommitResult InstallEdit(int16_t keep, CFrameWnd* frame)
+EditCommitResult InstallEdit(int16_t keep)
 {
-    // An edit that stored only what was already there leaves the project
-    // as it was.
+    // For the caller: the document sees a change of the model by itself.
     const BOOL changed = keep && tessaro::internal::TessaroEditChangedModel();
     {
         WaitCursor wait;
         TESSAROINSTALLVALUES(keep);
     }
-    if (changed && frame && frame->GetActiveView())
-        MarkDocumentModified(frame);
     return {keep, changed};
 }

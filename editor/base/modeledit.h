@@ -1,6 +1,7 @@
 // The model's side of ending an edit: what a commit did with the values an
 // edit stored in the data library, the tracking state it reads, and the
-// mark that makes closing the project ask to save it.
+// mark of a project setting that makes closing the project ask to save it
+// (the document sees a change of the model by itself).
 #pragma once
 
 #include "classlib.h"
@@ -25,7 +26,7 @@ int16_t EditTrackingIsOn();
 int16_t AskingForRequiredValues();
 
 // Marks the document active in the frame changed, so that closing it asks
-// to save.
+// to save: for what the document keeps itself, the project's settings.
 void MarkDocumentModified(CFrameWnd* frame);
 // The program's main window as a frame; null before it is made.
 CFrameWnd* MainFrameWindow();
@@ -33,6 +34,4 @@ CFrameWnd* MainFrameWindow();
 void MarkProjectModified();
 
 // Ends the current edit: its values are kept (`keep` 1) or rolled back (0).
-// A kept edit that changed the model marks the document of `frame` (none
-// when the frame went meanwhile) while the frame shows a view.
-EditCommitResult InstallEdit(int16_t keep, CFrameWnd* frame);
+EditCommitResult InstallEdit(int16_t keep);

@@ -79,7 +79,6 @@ int16_t CreateComponentFromLibrary(int32_t command, CWnd* owner, int16_t navigat
     // 4. The entry's values and the link to it.
     if (EditTrackingOn)
         TESSARORESETMODSTRUCT();
-    MarkDocumentModified(frame);
     SETACTIVEVYNREFERENCE(component, 0, 1);
     if (reference == 0 && library.m_nLibraryPosition >= 0 && library.m_lLibraryEntryValue >= 0 &&
         library.m_nLibraryEntryPosition >= 0 && library.m_nLibraryCategoryPosition >= 0) {
@@ -382,7 +381,6 @@ void DeleteComponent(CMainFrame* frame)
     CDeleteDlg dialog(type.m_lResult, -1, frame);
     if (dialog.DoModal() != IDOK)
         return;
-    MarkDocumentModified(frame);
     frame->RebuildCurrentScreen();
 }
 

@@ -220,7 +220,6 @@ BOOL LinkOrCopy(RecreationBlock& block, int16_t option)
 void FinishCreation(RecreationBlock& block, const std::vector<int32_t>& commands, CWnd* owner,
                     int16_t navigate, CMainFrame* frame)
 {
-    MarkDocumentModified(frame);
     if (EditTrackingOn) {
         WaitCursor wait;
         for (int i = 0; i < block.Count(); ++i)
@@ -454,7 +453,6 @@ int16_t CreateDefaultComponent(int32_t command, CWnd* owner, CMainFrame* frame)
     TESSARORESETMODSTRUCT();
     LONG before = GETNUMVYNCOMMANDOCCURENCES(command);
     PromptRequiredKeywords(command, 0, owner, 0, reference, 0, frame);
-    MarkDocumentModified(frame);
     const BOOL kept = GETNUMVYNCOMMANDOCCURENCES(command) >= before;
     if (kept && ComponentExists(reference)) {
         SETACTIVEVYNREFERENCE(reference, 0, 1);

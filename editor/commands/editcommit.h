@@ -30,8 +30,7 @@ extern int16_t& PlantDataChanged;
 extern CLongArray& ChangedSymbolCommands;
 
 // CommitEdit: screens/screenservices.h. ResetKeywordValue, RunExpressionDialog
-// and PromptRequiredKeywords: dialogs/dialogservices.h. MarkDocumentModified:
-// base/modeledit.h.
+// and PromptRequiredKeywords: dialogs/dialogservices.h.
 // Tells everything concerned what the modification list changed; with
 // `force` as if a geometry keyword had changed. `spare` is not read.
 void ApplyModifications(CWnd* control, CWnd* owner, int16_t spare, int16_t force, CMainFrame* frame);

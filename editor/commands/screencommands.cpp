@@ -161,8 +161,6 @@ LRESULT InsertOrRemoveGridVertex(UINT id, CMainFrame* frame)
         frame->MessageBox(text, "Polygon Error", MB_ICONSTOP);
         return 0;
     }
-    // The vertices change without a committed edit: the project is changed all the same.
-    MarkDocumentModified(frame);
     frame->SendMessage(WM_COMMAND, ID_TOOLS_RECALCGEOMETRY);
     SkipLocateRebuild = 0;
     CView* view = frame->GetActiveView();

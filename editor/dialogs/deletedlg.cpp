@@ -733,10 +733,8 @@ CString CDeleteDlg::ResolveLinkages()
         }
         WaitCursor wait;
         LONG changed = VYNGETSETLINKAGE(m_lCommand, target, follower);
-        if (changed > 0) {
-            m_bLinksChanged = TRUE;
+        if (changed > 0)
             TESSAROEVALUATEENTIRECOMMAND(m_lCommand, changed, EditTrackingIsOn(), 0, 1);
-        }
     }
     SETACTIVEVYNREFERENCE(m_lReference, 0, 1);
     linked = 0;
@@ -785,14 +783,9 @@ CString CDeleteDlg::ResolveKeywordReferences()
 void CDeleteDlg::RefuseDeletion(const CString& text, BOOL stepsRan)
 {
     // What the earlier steps changed stays: it is installed, so that no
-    // later roll-back brings back values that name a deleted component. The
-    // commit marks the project for the values it sees change; a link moved
-    // here is none of them (the link dialog marks its own).
-    if (stepsRan) {
+    // later roll-back brings back values that name a deleted component.
+    if (stepsRan)
         CommitEdit(this, 0, GetMainFrame());
-        if (m_bLinksChanged)
-            MarkProjectModified();
-    }
     AfxMessageBox(text);
     if (m_pComponentBox && m_pComponentBox->GetSafeHwnd())
         m_pComponentBox->SetFocus();
@@ -800,7 +793,6 @@ void CDeleteDlg::RefuseDeletion(const CString& text, BOOL stepsRan)
 
 void CDeleteDlg::OnOK()
 {
-    m_bLinksChanged = FALSE;
     CString failure = CheckDeletion();
     if (!failure.IsEmpty()) {
         RefuseDeletion(failure, FALSE);

@@ -87,7 +87,6 @@ public:
     CString m_strOwnLinkName; // read when the counts are taken
     int16_t m_nLinksReassignable = 0;
     int16_t m_nLinkageOption = -1; // 0 own link, 1 prompt, 2 break, 3 chosen component
-    BOOL m_bLinksChanged = FALSE;  // a follower's link moved by this OK
     CLongArray m_aLinkCandidates;
     int16_t m_bLinkageGroupBuilt = 0;
     BYTE m_aAssignments[AssignmentCapacity * KeywordAssignmentSize] = {};

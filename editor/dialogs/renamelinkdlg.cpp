@@ -315,8 +315,6 @@ void CRenameLinkDlg::AcceptLink()
     int32_t changed = VYNGETSETLINKAGE(m_lCommand, link, -1);
     if (changed <= 0)
         return;
-    // The link itself is no value the commit below sees change.
-    MarkProjectModified();
     CMainFrame* frame = GetMainFrame();
     CWnd* owner = GetParent();
     int32_t symbol = VYNCOMREFTOSYMBOLINDEX(m_lCommand, changed, 0, -1, -1, -1, -1);

@@ -1,7 +1,6 @@
 #include "run/runcalcdlg.h"
 
 #include "app/mainframe.h"
-#include "app/veloradoc.h"
 #include "base/drawing.h"
 #include "commands/componentcommands.h"
 #include "dialogs/deletedlg.h"
@@ -252,9 +251,7 @@ void CRunCalcDlg::OnDeletePeriod()
         return;
     SETACTIVEVYNREFERENCE(reference, 0, 1);
     CDeleteDlg dialog(RunPeriodCommand, reference, this);
-    if (dialog.DoModal() == IDOK)
-        if (CVeloraDoc* document = GetCurrentDoc())
-            document->SetModifiedFlag();
+    dialog.DoModal();
     FillRunPeriodList();
 }
 

@@ -115,7 +115,7 @@ EditCommitResult CommitEdit(CWnd* owner, int16_t confirm, CFrameWnd* frame)
     if (!TheCoreState.ReevaluatingComponents && modifications >= 0 && ok && frameShown &&
         confirmAndReevaluate)
         ok = confirmAndReevaluate(OwnerOrView(owner, frame), confirm, modifications, frame);
-    return InstallEdit(ok, frame && !frameHeld.Gone() ? frame : nullptr);
+    return InstallEdit(ok);
 }
 
 EditCommitResult CommitControlEdit(CWnd* owner, int16_t confirm)

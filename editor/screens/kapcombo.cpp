@@ -89,8 +89,8 @@ bool ChoosesAGridsConfiguration(CWnd* parent, UINT id)
 // What ApplySelection's steps leave for the follow-ups.
 struct CKAPComboBox::Outcome {
     bool stored = false;
-    // What was stored is a project setting: no value of the model, so the
-    // commit does not see it change.
+    // What was stored is a project setting: no content of the model, so the
+    // document does not see it change by itself.
     bool setting = false;
     bool notify = false;
     bool reevaluate = false;
@@ -636,10 +636,8 @@ void CKAPComboBox::ApplyComponentNameAction(int32_t data, Outcome& outcome)
         SaveComponentToLibraryFor(command);
         break;
     case ComboDelete:
-        if (RunDeleteDialog(command, GetParent()) == IDOK) {
-            MarkProjectModified();
+        if (RunDeleteDialog(command, GetParent()) == IDOK)
             outcome.notify = codedId;
-        }
         outcome.reevaluate = true;
         outcome.goneCheck = true;
         break;
@@ -742,8 +740,8 @@ BOOL CKAPComboBox::FinishSelection(const Outcome& outcome)
     UINT id = GetDlgCtrlID();
     CWndProtector held(this);
     if (outcome.stored) {
-        // A value of the model marked the project in its commit, when it
-        // changed it.
+        // The document sees a change of the model by itself; a project
+        // setting is marked.
         if (outcome.setting)
             MarkProjectModified();
         if (GetParent() && EditTrackingIsOn())

@@ -357,8 +357,8 @@ int16_t CKAPEdit::StoreValue()
             return rangeRefused ? 0 : 1;
     }
     if (stored) {
-        // A value of the model marked the project in its commit, when it
-        // changed it; a project setting is no value of the model.
+        // The document sees a change of the model by itself; a project
+        // setting is marked.
         if (m_binding.command == 0)
             MarkProjectModified();
         CWnd* parent = GetParent();

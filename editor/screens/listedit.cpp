@@ -95,12 +95,6 @@ BOOL ListEdit::Commit(CWnd* owner, SHORT status)
         RollBack();
         return FALSE;
     }
-    bool counted = false;
-    for (std::size_t i = 0; i < m_keywords.size() && i < m_counts.size(); ++i)
-        counted = counted || VYNARRAYORLISTMAXORNUMDEFINED(m_command, m_keywords[i], m_reference, 0, 0, -1,
-                                                           0) != m_counts[i];
-    if (counted)
-        MarkProjectModified();
     return TRUE;
 }
 

@@ -42,10 +42,9 @@ public:
     // Sets the defined count of every list.
     void SetCount(int32_t count);
 
-    // Keeps everything done since Begin: TRUE when kept, the project then
-    // marked changed if a count changed (the commit sees the values only).
-    // `status` is the last store's: a refused store shows its errors. A
-    // refusal, or a commit refused, rolls the edit back as RollBack does.
+    // Keeps everything done since Begin: TRUE when kept. `status` is the
+    // last store's: a refused store shows its errors. A refusal, or a commit
+    // refused, rolls the edit back as RollBack does.
     BOOL Commit(CWnd* owner, SHORT status = 1);
     // Puts back every value stored since Begin and the counts.
     void RollBack();
