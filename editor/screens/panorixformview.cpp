@@ -40,6 +40,12 @@ constexpr UINT FirstPlantControlId = 31650;
 constexpr UINT PlantControlIdEnd = 31700;
 constexpr COLORREF NotApplicableGrey = RGB(128, 128, 128);
 
+// The width of the data window's raised edge.
+int DataWindowBevel()
+{
+    return static_cast<int>(ScreenSizeFactorX * 1.6);
+}
+
 bool IsComboInStoreRange(UINT id)
 {
     return id >= 11500 && id <= 31999;
@@ -325,6 +331,12 @@ void CPanorixFormView::DrawControlFrame(int16_t id, int16_t flagA, int16_t flagB
     CClientDC dc(this);
     if (!flagA && !flagB) {
         CRect box(left - 2, top, right, bottom);
+        // The box of a control at the top of the data window reaches over
+        // the window's raised edge, which only a paint of the data window
+        // draws again: the box is cleared inside the edge.
+        if (MainFrameDataWindowShown() && PXGETDATAWINDOW(CurrentModuleState, -1) &&
+            control.top - origin.y >= DataWindowBand().top)
+            box &= DataWindowInside();
         dc.FillRect(&box, &SharedDrawing->buttonFaceBrush);
     }
     DrawValueSourceLetters(&dc, child, right, top, ScaleY(12));
@@ -376,6 +388,22 @@ void CPanorixFormView::DrawItemLabel(CDC* dc, const CPXControl* record, BOOL loc
         DrawNavEditFrame(dc, edit);
 }
 
+CRect CPanorixFormView::DataWindowBand()
+{
+    CRect view;
+    GetWindowRect(&view);
+    return CRect(0, view.Height() - m_nDataWindowHeight, FullScreenWidth - 1, view.Height() - 3);
+}
+
+CRect CPanorixFormView::DataWindowInside()
+{
+    CRect inside = DataWindowBand();
+    // The black outline drawn on a white background, then the bevel.
+    int edge = DataWindowBevel() + (BlackDiagramBackground ? 0 : 1);
+    inside.InflateRect(-edge, -edge);
+    return inside;
+}
+
 void CPanorixFormView::DrawDataWindow(CDC* dc)
 {
     if (!PXGETDATAWINDOW(CurrentModuleState, -1))
@@ -384,7 +412,8 @@ void CPanorixFormView::DrawDataWindow(CDC* dc)
     GetWindowRect(&view);
     int height = view.Height();
     int top = height - m_nDataWindowHeight;
-    Draw3DRect(dc, top, height - 3, 0, FullScreenWidth - 1, static_cast<int>(ScreenSizeFactorX * 1.6), FALSE,
+    CRect band = DataWindowBand();
+    Draw3DRect(dc, band.top, band.bottom, band.left, band.right, DataWindowBevel(), FALSE,
                !BlackDiagramBackground);
     dc->SetBkMode(TRANSPARENT);
     ForEachDataCase([&](CPXCase& screenCase) {

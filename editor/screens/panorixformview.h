@@ -100,6 +100,10 @@ protected:
     template <class Visit> bool ForEachDiagramCase(int16_t screen, int16_t subScreen, Visit visit);
     // The height of the bars the main frame shows for this view.
     int BarsHeight();
+    // The data window's band as DrawDataWindow draws it, and the part of it
+    // inside its raised edge, in client coordinates.
+    CRect DataWindowBand();
+    CRect DataWindowInside();
     // Destroys the windows of the cases' control records.
     template <class ForEach> void DestroyCaseControls(ForEach forEach);
 

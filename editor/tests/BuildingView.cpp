@@ -487,6 +487,28 @@ TEST_F(ThreeDView, AGeometryChangeUnderAModelessDialogIsShownWhereItLayOnceItClo
     EXPECT_GT(DifferingPixels(before, PixelsOver(View()->m_hWnd)), 0u) << "the building turned";
 }
 
+// A change of the building's geometry stored with no dialog open: the view
+// is rebuilt and its controls refreshed, and it shows what a repaint of it
+// draws, the data window's raised edge too.
+TEST_F(ThreeDView, AGeometryChangeShowsWhatARepaintDraws)
+{
+    const LONG parameters = VynCommandIndex("BUILD-PARAMETERS");
+    const LONG azimuth = VynKeywordIndex("BUILD-PARAMETERS", "AZIMUTH");
+    float turned = 45;
+    const SHORT status = VYNSETDATA(parameters, azimuth, &turned, 0, 0, 0, EditTrackingOn, -1, 0, 0, 0, 0, 0,
+                                    0, 0, 0, 0, 1, 1);
+    ASSERT_EQ(status, 5);
+    ASSERT_EQ(CommitControlStore(status, azimuth, View()).kept, 1);
+    ApplyControlModifications(nullptr, View());
+    program.PumpUntilIdle();
+    const std::vector<COLORREF> shown = PixelsOver(View()->m_hWnd);
+
+    View()->Invalidate();
+    View()->UpdateWindow();
+    program.PumpUntilIdle();
+    EXPECT_EQ(DifferingPixels(shown, PixelsOver(View()->m_hWnd)), 0u) << "pixels that differ from a repaint";
+}
+
 TEST_F(ThreeDView, ACtrlLeftDragTurnsAndTiltsByHalfTheMove)
 {
     Setting(301) = 10;
