@@ -369,6 +369,20 @@ protected:
         program.KeyUp(VK_CONTROL);
         program.PumpUntilIdle();
     }
+    // The building turned by 45 degrees, stored and committed as a control
+    // of `from` does it; the view is rebuilt on the way.
+    void TurnTheBuilding(CWnd* from)
+    {
+        const LONG parameters = VynCommandIndex("BUILD-PARAMETERS");
+        const LONG azimuth = VynKeywordIndex("BUILD-PARAMETERS", "AZIMUTH");
+        float turned = 45;
+        const SHORT status = VYNSETDATA(parameters, azimuth, &turned, 0, 0, 0, EditTrackingOn, -1, 0, 0, 0, 0,
+                                        0, 0, 0, 0, 0, 1, 1);
+        ASSERT_EQ(status, 5);
+        ASSERT_EQ(CommitControlStore(status, azimuth, from).kept, 1);
+        ApplyControlModifications(nullptr, from);
+        program.PumpUntilIdle();
+    }
     CPoint centre;
 };
 
@@ -463,17 +477,7 @@ TEST_F(ThreeDView, AGeometryChangeUnderAModelessDialogIsShownWhereItLayOnceItClo
         return pixels;
     };
 
-    // The building turned, stored and committed as the dialog's control
-    // does it; the view is rebuilt on the way.
-    const LONG parameters = VynCommandIndex("BUILD-PARAMETERS");
-    const LONG azimuth = VynKeywordIndex("BUILD-PARAMETERS", "AZIMUTH");
-    float turned = 45;
-    const SHORT status = VYNSETDATA(parameters, azimuth, &turned, 0, 0, 0, EditTrackingOn, -1, 0, 0, 0, 0, 0,
-                                    0, 0, 0, 0, 1, 1);
-    ASSERT_EQ(status, 5);
-    ASSERT_EQ(CommitControlStore(status, azimuth, dialog).kept, 1);
-    ApplyControlModifications(nullptr, dialog);
-    program.PumpUntilIdle();
+    ASSERT_NO_FATAL_FAILURE(TurnTheBuilding(dialog));
     const HWND closing = dialog->m_hWnd;
     dialog->SendMessage(WM_CLOSE);
     program.PumpUntilIdle();
@@ -492,15 +496,7 @@ TEST_F(ThreeDView, AGeometryChangeUnderAModelessDialogIsShownWhereItLayOnceItClo
 // draws, the data window's raised edge too.
 TEST_F(ThreeDView, AGeometryChangeShowsWhatARepaintDraws)
 {
-    const LONG parameters = VynCommandIndex("BUILD-PARAMETERS");
-    const LONG azimuth = VynKeywordIndex("BUILD-PARAMETERS", "AZIMUTH");
-    float turned = 45;
-    const SHORT status = VYNSETDATA(parameters, azimuth, &turned, 0, 0, 0, EditTrackingOn, -1, 0, 0, 0, 0, 0,
-                                    0, 0, 0, 0, 1, 1);
-    ASSERT_EQ(status, 5);
-    ASSERT_EQ(CommitControlStore(status, azimuth, View()).kept, 1);
-    ApplyControlModifications(nullptr, View());
-    program.PumpUntilIdle();
+    ASSERT_NO_FATAL_FAILURE(TurnTheBuilding(View()));
     const std::vector<COLORREF> shown = PixelsOver(View()->m_hWnd);
 
     View()->Invalidate();
