@@ -229,7 +229,9 @@ TEST_F(StartUp, AboutShowsTheModesBoxAndSearchAsksHelpForItsIndex)
     EXPECT_EQ(GetFocus(), program.FindByClass("edit", help::Shown()->window)) << "the search's field";
     program.TypeText("edit");
     program.PumpUntilIdle();
-    program.Snapshot("/work/wt/pictures/help-search-lumira.png");
+    // What the search shows, for a person to look at, in the suite's
+    // directory: help-search-lumira.png.
+    EXPECT_TRUE(program.Snapshot("help-search-lumira.png"));
 }
 
 // A graph kit whose start fails.

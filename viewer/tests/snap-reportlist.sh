@@ -5,6 +5,7 @@
 #     viewer/tests/snap-reportlist.sh [BUILD] [OUT.png]
 # (BUILD build/asan, OUT run/reportlist.png; the drive is kept beside OUT).
 set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${1:-build/asan}
 out=${2:-run/reportlist.png}
 mkdir -p "$(dirname "$out")"
@@ -17,4 +18,4 @@ printf '[SelectedReport]\r\nFileName=%s\r\n' 'c:\velora\reports\v11.rpt' >>"$dri
 link=$(mktemp -d)
 trap 'rm -rf "$link"' EXIT
 export VELORA_DRIVE_C=$drive VELORA_LINK_DIR=$link
-/work/shared/tools/snap "$out" "${SNAP_SECONDS:-10}" bash -c 'cd "$VELORA_DRIVE_C/VELORA" && exec ./LUMIRA.EXE'
+"$root/scripts/snap" "$out" "${SNAP_SECONDS:-10}" bash -c 'cd "$VELORA_DRIVE_C/VELORA" && exec ./LUMIRA.EXE'
