@@ -520,7 +520,8 @@ int LowestClearBottom(CWnd& frame)
 // frame's menu bar, leaving the top of its texts showing, goes below the
 // bar where it then ends above the status bar, else up to cover the menu
 // bar whole (which leaves the status bar clear of a sheet as tall as the
-// space between them).
+// space between them) from its left end, where the titles begin, so that
+// its edge cuts through none of them.
 void KeepClearOfMenuBar(CWnd& sheet)
 {
     CWnd* main = AfxGetMainWnd();
@@ -531,8 +532,10 @@ void KeepClearOfMenuBar(CWnd& sheet)
     sheet.GetWindowRect(&place);
     if (place.top <= bar.top || place.top >= bar.bottom || place.right <= bar.left || place.left >= bar.right)
         return;
-    const int top = bar.bottom + place.Height() <= LowestClearBottom(*main) ? bar.bottom : bar.top;
-    sheet.SetWindowPos(nullptr, place.left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const bool below = bar.bottom + place.Height() <= LowestClearBottom(*main);
+    const int left = below ? place.left : std::max(0, std::min<int>(place.left, bar.left));
+    sheet.SetWindowPos(nullptr, left, below ? bar.bottom : bar.top, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace

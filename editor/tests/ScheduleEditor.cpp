@@ -659,6 +659,9 @@ TEST_F(ScheduleEditor, TheSheetCoversTheMenuBarWholeOrLeavesItWhole)
                       bar.bottom = y + 1;
                   }
                   ::GetWindowRect(::GetDlgItem(frame->m_hWnd, AFX_IDW_STATUS_BAR), &status);
+                  // The sheet over the main window, in the suite's
+                  // directory: schedule-editor.png.
+                  EXPECT_TRUE(program.Snapshot("schedule-editor.png"));
               }});
     ASSERT_FALSE(bar.IsRectEmpty()) << "the frame has a menu bar";
     ASSERT_FALSE(sheet.IsRectEmpty());
@@ -666,6 +669,10 @@ TEST_F(ScheduleEditor, TheSheetCoversTheMenuBarWholeOrLeavesItWhole)
     const bool below = sheet.top >= bar.bottom;
     EXPECT_TRUE(coversIt || below) << "sheet from y " << sheet.top << ", menu bar " << bar.top << " to "
                                    << bar.bottom;
+    // A maximised frame's edge lies off the screen.
+    const int titles = std::max(0, static_cast<int>(bar.left));
+    EXPECT_TRUE(below || sheet.left <= titles)
+        << "the sheet's left edge at x " << sheet.left << " cuts through the menu's titles from x " << titles;
     EXPECT_GE(sheet.top, 0);
     EXPECT_LE(sheet.bottom, GetSystemMetrics(SM_CYSCREEN));
     ASSERT_FALSE(status.IsRectEmpty()) << "the frame has a status bar";

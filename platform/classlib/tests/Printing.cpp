@@ -206,6 +206,10 @@ TEST_F(Printing, ThePrintingDialogNamesTheProgramAndTheFileAndNoControlCoversAno
                 controls.push_back({state.text, state.window,
                                     extent.cx <= state.client.right && extent.cy <= state.client.bottom});
             }
+            // The box as a person sees it, in the suite's directory:
+            // print-progress-1.png and -2.png.
+            ::UpdateWindow(box);
+            EXPECT_TRUE(program.Snapshot("print-progress-" + std::to_string(&c - cases + 1) + ".png", box));
         };
         frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
         ASSERT_EQ(view->m_printed, (std::vector<UINT>{1}));
