@@ -29,11 +29,16 @@ protected:
     {
         EXPECT_GE(WinExec("C:\\VELORA\\VELORA.EXE", SW_SHOWNORMAL), 32u);
         HWND editor{};
-        EXPECT_TRUE(program.PumpUntil([&] {
-            editor = Editor();
-            openDialog = FindWindow(nullptr, "Open Velora Project");
-            return editor && openDialog;
-        })) << "the editor's window and its project dialog";
+        // A program of its own, started under the sanitizers while other
+        // suites run beside it: its start is given a minute.
+        EXPECT_TRUE(program.PumpUntil(
+            [&] {
+                editor = Editor();
+                openDialog = FindWindow(nullptr, "Open Velora Project");
+                return editor && openDialog;
+            },
+            60000))
+            << "the editor's window and its project dialog";
         return editor;
     }
 
