@@ -41,11 +41,8 @@ std::uint64_t ContentFingerprint()
 void StoreContentWord(std::byte* at, std::int32_t bits)
 {
     const std::int32_t old = LoadInt32(at);
-    if (old == bits)
-        return;
-    const auto offset = static_cast<std::uint32_t>(at - TheProcessor().arena.base);
-    contentFingerprint ^=
-        expriva::internal::ContentWordMark(offset, old) ^ expriva::internal::ContentWordMark(offset, bits);
+    contentFingerprint ^= expriva::internal::ContentWordChange(
+        static_cast<std::uint32_t>(at - TheProcessor().arena.base), old, bits);
     StoreInt32(at, bits);
 }
 

@@ -34,10 +34,7 @@ void Evaluator::Write(const ModelView& model, std::byte* at, std::int32_t bits)
 void Evaluator::StoreWord(const std::byte* base, std::byte* at, std::int32_t bits)
 {
     const std::int32_t old = LoadInt32(at);
-    if (old == bits)
-        return;
-    const auto offset = static_cast<std::uint32_t>(at - base);
-    m_fingerprint ^= internal::ContentWordMark(offset, old) ^ internal::ContentWordMark(offset, bits);
+    m_fingerprint ^= internal::ContentWordChange(static_cast<std::uint32_t>(at - base), old, bits);
     StoreInt32(at, bits);
 }
 

@@ -147,6 +147,13 @@ constexpr std::uint64_t ContentWordMark(std::uint32_t offset, std::int32_t bits)
     x = (x ^ (x >> 27)) * 0x94D049BB133111EBu;
     return x ^ (x >> 31);
 }
+// How a fingerprint moves when the word at `offset` goes from `old` to
+// `bits`: the mark of the old bits out, that of the new in (nothing when
+// they are the same).
+constexpr std::uint64_t ContentWordChange(std::uint32_t offset, std::int32_t old, std::int32_t bits)
+{
+    return old == bits ? 0 : ContentWordMark(offset, old) ^ ContentWordMark(offset, bits);
+}
 
 // QENVYN read an expression from an input file or a library entry (TESSARO
 // hands QENVYN this entry, qenvyn::internal::ExpressionKeeper): its text
