@@ -469,13 +469,7 @@ TEST_F(ThreeDView, AGeometryChangeUnderAModelessDialogIsShownWhereItLayOnceItClo
     View()->GetWindowRect(&view);
     dialog->GetWindowRect(&place);
     ASSERT_TRUE((place & view) == place) << "the dialog lies over the view";
-    auto picture = [&] {
-        std::vector<COLORREF> pixels;
-        for (int y = place.top; y < place.bottom; ++y)
-            for (int x = place.left; x < place.right; ++x)
-                pixels.push_back(program.PixelAt(x, y));
-        return pixels;
-    };
+    auto picture = [&] { return program.PixelsIn(place); };
 
     ASSERT_NO_FATAL_FAILURE(TurnTheBuilding(dialog));
     const HWND closing = dialog->m_hWnd;

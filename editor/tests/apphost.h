@@ -117,11 +117,7 @@ protected:
     {
         RECT box;
         ::GetWindowRect(window, &box);
-        std::vector<COLORREF> pixels;
-        for (int y = box.top; y < box.bottom; ++y)
-            for (int x = box.left; x < box.right; ++x)
-                pixels.push_back(program.PixelAt(x, y));
-        return pixels;
+        return program.PixelsIn(box);
     }
     // How many pixels of two pictures of one place differ.
     static std::size_t DifferingPixels(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b)

@@ -467,4 +467,13 @@ COLORREF HeadlessProgram::PixelAt(int x, int y) const
     return gdi::internal::RgbFromPixel(screen.At(x, y));
 }
 
+std::vector<COLORREF> HeadlessProgram::PixelsIn(const RECT& box) const
+{
+    std::vector<COLORREF> pixels;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            pixels.push_back(PixelAt(x, y));
+    return pixels;
+}
+
 } // namespace harness

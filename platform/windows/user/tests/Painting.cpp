@@ -414,13 +414,7 @@ TEST_F(Painting, WhatIsDrawnUnderASaveBitsWindowIsNotCoveredByTheScreenItKept)
          true},
     };
     const RECT covered = Rect(20, 5, 295, 155);
-    auto picture = [&] {
-        std::vector<COLORREF> pixels;
-        for (int y = covered.top; y < covered.bottom; ++y)
-            for (int x = covered.left; x < covered.right; ++x)
-                pixels.push_back(program.PixelAt(x, y));
-        return pixels;
-    };
+    auto picture = [&] { return program.PixelsIn(covered); };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         colour = White;

@@ -140,6 +140,8 @@ public:
     bool SnapshotWithPointer(const std::string& hostPath, HWND window = {}) const;
     // One pixel of the framebuffer as a COLORREF.
     COLORREF PixelAt(int x, int y) const;
+    // The framebuffer's pixels in a box of the screen, row by row.
+    std::vector<COLORREF> PixelsIn(const RECT& box) const;
 
 private:
     static void ApplyScreen(const ScreenOptions& options);
