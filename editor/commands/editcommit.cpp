@@ -497,7 +497,7 @@ int16_t RunExpressionDialog(int32_t command, int32_t keyword, int16_t element, i
 {
     CExpressionDlg dialog(command, keyword, reference, element, mode, displayCode, owner);
     int16_t result = 0;
-    // The dialog's commit marked the project when the model changed.
+    // A change the dialog's commit kept is seen by the document itself.
     if (dialog.DoModal() == IDOK) {
         CWnd* applyOwner = ControlOwner(control, frame);
         if (EditTrackingOn)

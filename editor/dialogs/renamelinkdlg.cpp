@@ -287,8 +287,8 @@ BOOL CRenameLinkDlg::AcceptName()
         return FALSE;
     }
     // The new name is installed as an edit of its own: left pending, the
-    // next edit rolled back would take it along. The commit sees the name,
-    // and marks the project only when it is another.
+    // next edit rolled back would take it along. The document sees the
+    // name change by itself, and only when it is another.
     CWndProtector held(this);
     if (m_nMode == Rename && !CommitEdit(GetParent(), 0, GetMainFrame())) {
         if (!held.Gone())

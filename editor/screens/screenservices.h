@@ -82,8 +82,8 @@ BOOL IsKeywordModified(int32_t command, int32_t keyword);
 // above confirm it with `owner` (the frame's active view, else the frame,
 // when none) where `confirm` and the options say so and evaluate its
 // components again, and it is kept or rolled back. The result says which,
-// and whether the model changed; a change marks the project. The tracking
-// state and the project's mark: base/modeledit.h.
+// and whether the model changed (the document sees a change by itself). The
+// tracking state and the mark of a project setting: base/modeledit.h.
 EditCommitResult CommitEdit(CWnd* owner, int16_t confirm, CFrameWnd* frame);
 // The same in the main frame, for a data-bound control's store.
 EditCommitResult CommitControlEdit(CWnd* owner, int16_t confirm = 1);
