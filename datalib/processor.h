@@ -70,6 +70,9 @@ void StoreContentWord(std::byte* at, std::int32_t bits);
 // library link created or deleted, a library entry loaded, a model read,
 // imported or released): the fingerprint takes a mark it never had.
 void NoteContentChanged();
+// Before such a change: each open checkpoint that has not yet has the model
+// as it was when it began written to its file (checkpoint.cpp).
+void BeforeManyWordsChange();
 
 // The library's name on the debug channels, for the adapter at its exports.
 inline constexpr std::string_view ModuleName = "TESSARO";

@@ -379,6 +379,33 @@ void CVeloraDoc::LoadModel(const CString& projectPath)
     ShowStatusText(" ");
 }
 
+void CVeloraDoc::ReadModelBack(const CString& snapshot)
+{
+    // The active component of each type, by its name: the references of a
+    // model read again follow the file.
+    std::vector<std::pair<LONG, CString>> active;
+    for (LONG c = 1; ISVALIDVYNCOMMAND(c); ++c) {
+        LONG symbol = VYNCOMREFTOSYMBOLINDEX(c, GETACTIVEVYNREFERENCE(c), 0, 0, 0, 0, 0);
+        char name[40] = {};
+        if (symbol > 0 && VYNSYMBOLINDEXTONAME(symbol, name))
+            active.emplace_back(c, CString(name));
+    }
+    CString engineDirectory;
+    GetIniString(engineDirectory, "paths", "QENZPath");
+    const CString directory = DriveAndDirectory(snapshot);
+    TESSAROINITFILEDIRINFO(directory, engineDirectory, snapshot.Mid(directory.GetLength()));
+    auto maximum = static_cast<int32_t>(m_nMaxExprDependencies);
+    READQENVYNINPUTFILE(0, 0, static_cast<int16_t>(maximum >> 16), static_cast<int16_t>(maximum & 0xFFFF));
+    TESSAROINITFILEDIRINFO(m_strInputDir, engineDirectory, m_strInputFile);
+    RebuildFromModel(TRUE);
+    for (const auto& [c, name] : active) {
+        LONG symbol = VYNSYMBOLNAMETOINDEX(name, GETSYMBOLTYPEFROMVYNCOMMAND(c));
+        LONG reference = symbol > 0 ? GETVYNREFIDXFROMCOMSYMIDXS(c, symbol) : 0;
+        if (reference > 0)
+            SETACTIVEVYNREFERENCE(reference, 0, 1);
+    }
+}
+
 void CVeloraDoc::RebuildFromModel(BOOL recalculateGeometry)
 {
     CREATEVYNTREE(&ComponentTreeChangeCounter);

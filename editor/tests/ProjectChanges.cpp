@@ -7,6 +7,8 @@
 #include "gridcells.h"
 #include "vynnames.h"
 
+#include "base/textrecordfile.h"
+#include "dialogs/commitdialogs.h"
 #include "dialogs/deletedlg.h"
 #include "dialogs/keyworddlgs.h"
 #include "dialogs/renamelinkdlg.h"
@@ -17,6 +19,7 @@
 #include "screens/kapcombo.h"
 #include "screens/screenpaint.h"
 
+#include "harness/harness.h"
 #include "spread/spread.h"
 #include "tessaro/tessaro.h"
 
@@ -36,6 +39,10 @@ constexpr UINT SpaceXEdit = 12034;
 constexpr UINT WallSpaceBox = 12706;              // the attachments' Space of an exterior wall
 constexpr UINT OccupancyBox = 12111;              // the zone loads' occupancy schedule
 constexpr UINT ProjectTitleEdit = 29002;          // Project Data's title
+constexpr UINT LatitudeEdit = 29005;              // Project Data's site latitude
+constexpr UINT RenderingBox = 29009;              // Project Data's 3-D rendering
+constexpr UINT ExteriorWallsBox = 29011;          // Project Data's "Exterior walls"
+constexpr UINT BothGraphsButton = 29019;          // Project Data's construction graph "Both"
 constexpr int16_t SpreadsheetTableSetting = 1001; // the table the building spreadsheet shows
 
 std::string NameOf(LONG command, LONG reference)
@@ -154,6 +161,27 @@ protected:
             weeks += " to " + std::to_string(int(month)) + "/" + std::to_string(int(day));
         }
         return weeks;
+    }
+    // The project as a save writes it, its settings and its model, without
+    // saving it: what the project holds, byte for byte.
+    std::string Written()
+    {
+        auto* document = static_cast<CVeloraDoc*>(frame->GetActiveDocument());
+        const CString directory = ProjectDirectory, name = ProjectName;
+        {
+            CVeloraDoc copy;
+            static_cast<ProjectSettings&>(copy) = *document;
+            copy.m_strInputDir = "C:\\";
+            copy.m_strInputFile = "WRITTEN.INP";
+            velora::CTextRecordFile file;
+            EXPECT_TRUE(file.Open("C:\\WRITTEN.VLP", 0, nullptr));
+            copy.SerializeProject(file);
+            file.Close();
+        }
+        ProjectDirectory = directory;
+        ProjectName = name;
+        const std::string driveC = program.Drives().DriveC();
+        return harness::ReadHostFile(driveC + "/WRITTEN.VLP") + harness::ReadHostFile(driveC + "/WRITTEN.INP");
     }
     // Whether File Exit asked to save (answered Yes when `expected`); the
     // editor is then started again on the project as saved.
@@ -320,6 +348,131 @@ TEST_F(ProjectChanges, ExitAsksToSaveExactlyWhenAChangeWasMadeAndTheSaveKeepsIt)
         EXPECT_EQ(each.read(), after) << "saved and opened again";
     }
     EXPECT_FALSE(ExitAndOpenAgain(false)) << "a project opened and left alone";
+}
+
+} // namespace
+
+namespace {
+
+// How a dialog is closed: its Cancel button, Escape, the close box (the
+// system menu's Close), its Done button.
+enum class Closing { Cancel, Escape, CloseBox, Done };
+
+// Every dialog a person reaches that edits the project's settings or the
+// model and has a Cancel button, with each kind of entry made in its
+// controls: Cancel, Escape and the close box leave the project's settings
+// and its model as a save writes them byte for byte as they were, the
+// project not modified, and Exit asks nothing; Done keeps what was shown.
+TEST_F(ProjectChanges, CancelGivesBackWhatWasThereAndDoneKeepsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnSample());
+    // What a person does in the dialog's controls.
+    // A text typed over the edit's; with `leave` Tab then takes it, else
+    // the closing does (the caret still in the edit).
+    auto typeInto = [this](UINT id, const char* text, bool leave = true) {
+        return [this, id, text, leave](HWND dialog) {
+            HWND edit = program.FindById(dialog, static_cast<int>(id));
+            ASSERT_TRUE(edit);
+            ::SetFocus(edit);
+            ::SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
+            program.TypeText(text);
+            if (leave)
+                program.Key(VK_TAB);
+        };
+    };
+    auto click = [this](UINT id) {
+        return [this, id](HWND dialog) {
+            HWND control = program.FindById(dialog, static_cast<int>(id));
+            ASSERT_TRUE(control);
+            ClickOn(control);
+            program.PumpUntilIdle();
+        };
+    };
+    auto choose = [this](UINT id) {
+        return [this, id](HWND dialog) {
+            auto* box = dynamic_cast<CComboBox*>(CWnd::FromHandlePermanent(program.FindById(dialog, int(id))));
+            ASSERT_NE(box, nullptr);
+            ASSERT_GE(box->GetCount(), 2);
+            CString other;
+            box->GetLBText(box->GetCurSel() == 0 ? 1 : 0, other);
+            ChooseInList(*box, other);
+        };
+    };
+    auto projectData = [this] { Menu('e', "Project Data..."); };
+    auto saveAs = [this] { Menu('f', "Save As..."); };
+    auto title = [] { return std::string(GetCurrentDoc()->m_strProjectTitle); };
+
+    const struct {
+        const char* road;
+        std::function<void()> open;
+        const char* dialog; // its caption
+        std::function<void(HWND)> entry;
+        Closing closing;
+        bool changes;
+    } rows[] = {
+        {"Project Data: a title typed, Cancel", projectData, "Project Data", typeInto(ProjectTitleEdit, "Title A"),
+         Closing::Cancel, false},
+        {"Project Data: Exterior walls unticked, Cancel", projectData, "Project Data", click(ExteriorWallsBox),
+         Closing::Cancel, false},
+        {"Project Data: a 3-D rendering chosen, Cancel", projectData, "Project Data", choose(RenderingBox),
+         Closing::Cancel, false},
+        {"Project Data: a construction graph chosen, Cancel", projectData, "Project Data",
+         click(BothGraphsButton), Closing::Cancel, false},
+        {"Project Data: a latitude typed, Escape", projectData, "Project Data", typeInto(LatitudeEdit, "12.5"),
+         Closing::Escape, false},
+        {"Project Data: a title typed, the close box", projectData, "Project Data",
+         typeInto(ProjectTitleEdit, "Title B"), Closing::CloseBox, false},
+        {"Project Data - Save As: a title typed, Escape", saveAs, "Project Data - Save As",
+         typeInto(ProjectTitleEdit, "Title C"), Closing::Escape, false},
+        {"Project Data - Save As: a 3-D rendering chosen, the close box", saveAs, "Project Data - Save As",
+         choose(RenderingBox), Closing::CloseBox, false},
+        {"Project Data - Save As: Exterior walls unticked, Escape", saveAs, "Project Data - Save As",
+         click(ExteriorWallsBox), Closing::Escape, false},
+        {"Project Data: Exterior walls unticked, Done", projectData, "Project Data", click(ExteriorWallsBox),
+         Closing::Done, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.road);
+        auto* document = static_cast<CVeloraDoc*>(frame->GetActiveDocument());
+        ASSERT_NE(document, nullptr);
+        ASSERT_FALSE(document->IsModified());
+        const std::string before = Written();
+        const std::string titleBefore = title();
+        HWND shown = {};
+        program.WhenWindowAppears(row.dialog, [&](HWND dialog) {
+            program.WhenIdle([&, dialog] {
+                shown = dialog;
+                row.entry(dialog);
+            });
+            program.WhenIdle([&, dialog] {
+                switch (row.closing) {
+                case Closing::Cancel:
+                    ClickOn(program.FindById(dialog, IDCANCEL));
+                    break;
+                case Closing::Escape:
+                    program.Key(VK_ESCAPE);
+                    break;
+                case Closing::CloseBox:
+                    program.Post(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+                    break;
+                case Closing::Done:
+                    ClickOn(program.FindById(dialog, IDOK));
+                    break;
+                }
+            });
+        });
+        row.open();
+        program.PumpUntilIdle();
+        ASSERT_TRUE(shown) << "the dialog showed";
+        EXPECT_FALSE(IsWindow(shown)) << "and closed";
+        EXPECT_EQ(Written() != before, row.changes) << "the settings and the model as a save writes them";
+        EXPECT_EQ(document->IsModified(), row.changes);
+        if (!row.changes) {
+            EXPECT_EQ(title(), titleBefore) << "the caption's title";
+        }
+        EXPECT_EQ(ExitAndOpenAgain(row.changes), row.changes) << "Exit asks to save exactly then";
+        ASSERT_NE(frame, nullptr);
+    }
 }
 
 } // namespace

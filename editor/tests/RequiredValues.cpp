@@ -129,6 +129,33 @@ TEST_F(RequiredValues, CancelOnANewComponentNothingNamesAsksAndDeletesIt)
     EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(material), materials);
 }
 
+// Cancel gives back what was typed into the rows, so that the new
+// component's values are missing again: Cancel asks, as for a component
+// nothing was typed into, and deletes it.
+TEST_F(RequiredValues, CancelAfterEveryValueIsTypedGivesThemBackAndDeletesTheNewComponent)
+{
+    LONG materials = GETNUMVYNCOMMANDOCCURENCES(material);
+    CreateMaterialNamed("Typed then cancelled");
+    program.AnswerMessageBox("Canceling from this required keyword dialog will cause this building component "
+                             "to be deleted.",
+                             IDOK);
+    int shown = 0;
+    program.WhenWindowAppears(IsRequiredDialog, [&](HWND window) {
+        ++shown;
+        auto* dialog = static_cast<CRequiredDlg*>(CWnd::FromHandlePermanent(window));
+        for (int i = 0; i < 4; ++i) {
+            ClickOn(dialog->GetDlgItem(12001 + i)->m_hWnd);
+            program.TypeText("5");
+        }
+        ClickOn(dialog->GetDlgItem(IDCANCEL)->m_hWnd);
+    });
+    ::CreateComponents(material, frame, 0, 0, 0, frame);
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u) << "Cancel asked";
+    EXPECT_EQ(ComponentNamed("MATERIAL", "Typed then cancelled"), 0) << "and deleted the component";
+    EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(material), materials);
+}
+
 // A new space's schedules are three drop-down lists, which offer the
 // sample's schedules after the library: the schedule picked in each by its
 // first letter is stored in the keyword of its row.

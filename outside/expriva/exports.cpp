@@ -288,6 +288,56 @@ std::uint64_t expriva::internal::ExprivaContentFingerprint() noexcept
                            [] { return TheEvaluator().ContentFingerprint(); });
 }
 
+std::int32_t expriva::internal::ExprivaBeginCheckpoint() noexcept
+{
+    return win::CallExport(ModuleName, __func__, std::int32_t{0},
+                           [] { return TheEvaluator().BeginCheckpoint(); });
+}
+
+std::int32_t expriva::internal::ExprivaEndCheckpoint(std::int32_t how) noexcept
+{
+    return win::CallExport(ModuleName, __func__, std::int32_t{0}, [how] {
+        using End = Evaluator::CheckpointEnd;
+        End end = how == 1 ? End::PutBack : how == 2 ? End::Forget : End::Keep;
+        return TheEvaluator().EndCheckpoint(end) ? std::int32_t{1} : std::int32_t{0};
+    });
+}
+
+std::int32_t expriva::internal::ExprivaCheckpointDepth() noexcept
+{
+    return win::CallExport(ModuleName, __func__, std::int32_t{0},
+                           [] { return TheEvaluator().CheckpointDepth(); });
+}
+
+void expriva::internal::ExprivaNoteWordChange(std::uint32_t offset, std::int32_t old,
+                                              std::int32_t bits) noexcept
+{
+    win::CallExport(ModuleName, __func__, 0, [&] {
+        Evaluator& evaluator = TheEvaluator();
+        if (evaluator.CheckpointDepth() > 0 && evaluator.Block()) {
+            expriva::ModelView model(evaluator.Block());
+            evaluator.NoteWordChange(model.Arena().base, offset, old, bits);
+        }
+        return 0;
+    });
+}
+
+void expriva::internal::ExprivaRewindCheckpoint(std::int32_t depth) noexcept
+{
+    win::CallExport(ModuleName, __func__, 0, [depth] {
+        TheEvaluator().RewindCheckpoint(depth);
+        return 0;
+    });
+}
+
+void expriva::internal::ExprivaReplayCheckpoint() noexcept
+{
+    win::CallExport(ModuleName, __func__, 0, [] {
+        TheEvaluator().ReplayCheckpoint();
+        return 0;
+    });
+}
+
 std::int32_t expriva::internal::ExprivaKeepExpression(std::int32_t command, std::int32_t keyword,
                                                       std::int32_t element, std::int32_t reference,
                                                       std::int32_t status, const char* text,

@@ -1,0 +1,135 @@
+// Checkpoints of the model, for work that may be given back whole (a
+// dialog's Cancel). The evaluator logs the old bits of every word of the
+// model that changes while one is open, the words TESSARO writes itself
+// included (StoreContentWord), and puts them back. A change of many words
+// at once (a component created or deleted, a library entry loaded, a model
+// read) cannot be put back word by word: before the first such change, each
+// open checkpoint has the model as it was when it began written, with the
+// model's own writer, to the file it was given, for its caller to read
+// back.
+#include "processor.h"
+#include "tree.h"
+
+#include "expriva/expriva.h"
+#include "tessaro/tessaro.h"
+#include "win/exports.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace tessaro {
+
+using namespace qenvyn;
+
+namespace {
+
+struct Checkpoint {
+    std::string snapshotPath; // where the model as it was is written
+    bool written = false;     // the model as it was lies there
+    bool failed = false;      // it could not be written there
+};
+
+std::vector<Checkpoint>& OpenCheckpoints()
+{
+    static auto* open = new std::vector<Checkpoint>; // callers may come in until the process ends
+    return *open;
+}
+
+bool writingSnapshots = false;
+
+// Whether every component of the tree stands under the parent its record
+// names (a parent put back by a checkpoint leaves the tree behind).
+bool TreeFollowsParents()
+{
+    const TreeState& state = TheTree();
+    for (LONG c : state.treeCommands) {
+        CommandRecord command = CommandAt(c);
+        if (!command)
+            continue;
+        LONG first = command.FirstReference() == 0 ? 1 : command.FirstReference();
+        for (LONG k = 0; k < command.InstanceCount(); ++k) {
+            ReferenceRecord record = ReferenceAt(first + k);
+            const CVYNTreeNode* node = state.tree.NodeByReference(first + k);
+            if (record && node && node->m_ParentReference != std::abs(record.Parent()))
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+void BeforeManyWordsChange()
+{
+    std::vector<Checkpoint>& open = OpenCheckpoints();
+    if (writingSnapshots)
+        return;
+    bool owed = false;
+    for (const Checkpoint& checkpoint : open)
+        owed = owed || (!checkpoint.written && !checkpoint.failed);
+    if (!owed)
+        return;
+    writingSnapshots = true;
+    // The innermost first: each rewind goes on from where the last left the
+    // words, back to when the next checkpoint out began.
+    for (std::size_t depth = open.size(); depth > 0; --depth) {
+        Checkpoint& checkpoint = open[depth - 1];
+        if (checkpoint.written || checkpoint.failed)
+            continue;
+        expriva::internal::ExprivaRewindCheckpoint(static_cast<std::int32_t>(depth));
+        checkpoint.written = !checkpoint.snapshotPath.empty() && WRITEVYNTOFILE(checkpoint.snapshotPath.c_str());
+        checkpoint.failed = !checkpoint.written;
+    }
+    expriva::internal::ExprivaReplayCheckpoint();
+    writingSnapshots = false;
+}
+
+} // namespace tessaro
+
+std::int32_t tessaro::internal::TessaroBeginCheckpoint(const char* snapshotPath) noexcept
+{
+    return win::CallExport(ModuleName, __func__, std::int32_t{0}, [&] {
+        std::vector<Checkpoint>& open = OpenCheckpoints();
+        open.push_back({snapshotPath ? snapshotPath : ""});
+        std::int32_t depth = expriva::internal::ExprivaBeginCheckpoint();
+        return depth == static_cast<std::int32_t>(open.size()) ? depth : std::int32_t{0};
+    });
+}
+
+std::int32_t tessaro::internal::TessaroEndCheckpoint(std::int32_t giveBack) noexcept
+{
+    return win::CallExport(ModuleName, __func__, std::int32_t{0}, [&]() -> std::int32_t {
+        std::vector<Checkpoint>& open = OpenCheckpoints();
+        if (open.empty())
+            return 0;
+        const Checkpoint checkpoint = open.back();
+        open.pop_back();
+        if (!giveBack) {
+            expriva::internal::ExprivaEndCheckpoint(0);
+            return 0;
+        }
+        if (checkpoint.written || checkpoint.failed) {
+            expriva::internal::ExprivaEndCheckpoint(2);
+            return checkpoint.written ? 2 : -1;
+        }
+        if (!expriva::internal::ExprivaEndCheckpoint(1))
+            return 0;
+        // What is worked out from the words follows them: the tree, the
+        // geometry, and everything kept on the model's change count.
+        NoteModelChanged();
+        if (!TreeFollowsParents()) {
+            Processor& p = TheProcessor();
+            std::vector<LONG> active = p.activeReferences;
+            std::vector<LONG> previous = p.previousActiveReferences;
+            LONG counter = 0;
+            CREATEVYNTREE(&counter);
+            if (active.size() == p.activeReferences.size()) {
+                p.activeReferences = std::move(active);
+                p.previousActiveReferences = std::move(previous);
+            }
+        }
+        TessaroRecalculateGeometryWhenAsked();
+        return 1;
+    });
+}
