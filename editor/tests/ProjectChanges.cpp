@@ -12,12 +12,15 @@
 #include "dialogs/deletedlg.h"
 #include "dialogs/keyworddlgs.h"
 #include "dialogs/renamelinkdlg.h"
+#include "dialogs/rundlgs.h"
 #include "dialogs/schedannpage.h"
 #include "dialogs/schededitor.h"
 #include "res/veloraids.h"
+#include "run/runcalcdlg.h"
 #include "screens/frameservices.h"
 #include "screens/kapcombo.h"
 #include "screens/screenpaint.h"
+#include "screens/treectrl.h"
 
 #include "harness/harness.h"
 #include "spread/spread.h"
@@ -181,7 +184,8 @@ protected:
         ProjectDirectory = directory;
         ProjectName = name;
         const std::string driveC = program.Drives().DriveC();
-        return harness::ReadHostFile(driveC + "/WRITTEN.VLP") + harness::ReadHostFile(driveC + "/WRITTEN.INP");
+        return harness::ReadHostFile(driveC + "/WRITTEN.VLP") +
+               harness::ReadHostFile(driveC + "/WRITTEN.INP");
     }
     // Whether File Exit asked to save (answered Yes when `expected`); the
     // editor is then started again on the project as saved.
@@ -360,17 +364,22 @@ enum class Closing { Cancel, Escape, CloseBox, Done };
 
 // Every dialog a person reaches that edits the project's settings or the
 // model and has a Cancel button, with each kind of entry made in its
-// controls: Cancel, Escape and the close box leave the project's settings
-// and its model as a save writes them byte for byte as they were, the
-// project not modified, and Exit asks nothing; Done keeps what was shown.
+// controls, a component deleted or created in a dialog it opens among them:
+// Cancel, Escape and the close box leave the project's settings and its
+// model as a save writes them byte for byte as they were, the project not
+// modified, the view as it was drawn, and Exit asks nothing; Done
+// keeps what was shown.
 TEST_F(ProjectChanges, CancelGivesBackWhatWasThereAndDoneKeepsIt)
 {
     ASSERT_NO_FATAL_FAILURE(StartOnSample());
-    // What a person does in the dialog's controls.
+    // What a person does in the dialog's controls; `then` is called once
+    // the dialog is back in its own loop, with nothing more to answer.
+    using Then = std::function<void()>;
+    using Entry = std::function<void(HWND, Then)>;
     // A text typed over the edit's; with `leave` Tab then takes it, else
     // the closing does (the caret still in the edit).
-    auto typeInto = [this](UINT id, const char* text, bool leave = true) {
-        return [this, id, text, leave](HWND dialog) {
+    auto typeInto = [this](UINT id, const char* text, bool leave = true) -> Entry {
+        return [this, id, text, leave](HWND dialog, Then then) {
             HWND edit = program.FindById(dialog, static_cast<int>(id));
             ASSERT_TRUE(edit);
             ::SetFocus(edit);
@@ -378,97 +387,203 @@ TEST_F(ProjectChanges, CancelGivesBackWhatWasThereAndDoneKeepsIt)
             program.TypeText(text);
             if (leave)
                 program.Key(VK_TAB);
+            then();
         };
     };
-    auto click = [this](UINT id) {
-        return [this, id](HWND dialog) {
+    auto click = [this](UINT id) -> Entry {
+        return [this, id](HWND dialog, Then then) {
             HWND control = program.FindById(dialog, static_cast<int>(id));
             ASSERT_TRUE(control);
             ClickOn(control);
             program.PumpUntilIdle();
+            then();
         };
     };
-    auto choose = [this](UINT id) {
-        return [this, id](HWND dialog) {
-            auto* box = dynamic_cast<CComboBox*>(CWnd::FromHandlePermanent(program.FindById(dialog, int(id))));
+    auto choose = [this](UINT id) -> Entry {
+        return [this, id](HWND dialog, Then then) {
+            auto* box =
+                dynamic_cast<CComboBox*>(CWnd::FromHandlePermanent(program.FindById(dialog, int(id))));
             ASSERT_NE(box, nullptr);
             ASSERT_GE(box->GetCount(), 2);
             CString other;
             box->GetLBText(box->GetCurSel() == 0 ? 1 : 0, other);
             ChooseInList(*box, other);
+            then();
         };
+    };
+    // Run Calculations: the first run period clicked in the list, Delete
+    // Period, and OK in the delete dialog.
+    auto deletePeriod = [this](HWND dialog, Then then) {
+        HWND list = program.FindById(dialog, static_cast<int>(RunPeriodListId));
+        ASSERT_TRUE(list);
+        RECT row{};
+        ASSERT_NE(::SendMessage(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)), LB_ERR);
+        POINT at{static_cast<int16_t>(row.left + 4), static_cast<int16_t>((row.top + row.bottom) / 2)};
+        ::ClientToScreen(list, &at);
+        program.Click(at.x, at.y);
+        program.WhenWindowAppears(
+            [](HWND window) {
+                return dynamic_cast<CDeleteDlg*>(CWnd::FromHandlePermanent(window)) != nullptr;
+            },
+            [this, then](HWND window) {
+                ClickOn(program.FindById(window, IDOK));
+                then();
+            });
+        ClickOn(program.FindById(dialog, static_cast<int>(RunPeriodDeleteId)));
+    };
+    // Run Calculations: Hourly Results Selection, Create Block named, its
+    // subject chosen in the report block's dialog, Done there and in the
+    // hourly dialog.
+    auto createBlock = [this](HWND dialog, Then then) {
+        auto isHourly = [](HWND window) {
+            return dynamic_cast<CHourlySelDlg*>(CWnd::FromHandlePermanent(window)) != nullptr;
+        };
+        program.WhenWindowAppears(isHourly, [this](HWND hourly) {
+            ClickOn(program.FindById(hourly, static_cast<int>(CHourlySelDlg::CreateBlockId)));
+        });
+        WhenCreateDialog(program, "Create Hourly Report Block",
+                         [](CCreateDlg& create) { TypeName(create, "Cancelled block"); });
+        program.WhenWindowAppears(
+            [](HWND window) {
+                return dynamic_cast<CReqRepBlockDlg*>(CWnd::FromHandlePermanent(window)) != nullptr;
+            },
+            [this, isHourly, then](HWND window) {
+                auto* block = static_cast<CReqRepBlockDlg*>(CWnd::FromHandlePermanent(window));
+                ChooseInList(*block->m_block.subjectBox, "WEATHER");
+                ClickOn(program.FindById(window, IDOK));
+                // Back in the hourly dialog with the block made: Done.
+                program.WhenWindowAppears(
+                    [isHourly](HWND shown) {
+                        return isHourly(shown) && ::IsWindowEnabled(shown) &&
+                               ComponentNamed("REPORT-BLOCK", "Cancelled block") > 0;
+                    },
+                    [this, then](HWND hourly) {
+                        ClickOn(program.FindById(hourly, IDOK));
+                        then();
+                    });
+            });
+        ClickOn(program.FindById(dialog, static_cast<int>(HourlyResultsId)));
+    };
+    // What Run Calculations shows: its run periods, and the reports and
+    // blocks its Hourly Results Selection lists; both closed again.
+    auto runCalculationsShows = [this]() -> std::string {
+        std::string shown;
+        program.WhenWindowAppears("Run Calculations", [&](HWND dialog) {
+            HWND list = program.FindById(dialog, static_cast<int>(RunPeriodListId));
+            for (int i = 0; i < ::SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+                char text[256] = {};
+                ::SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+                shown += std::string(text) + "\n";
+            }
+            program.WhenWindowAppears(
+                [](HWND window) {
+                    return dynamic_cast<CHourlySelDlg*>(CWnd::FromHandlePermanent(window)) != nullptr;
+                },
+                [&, dialog](HWND window) {
+                    auto* hourly = static_cast<CHourlySelDlg*>(CWnd::FromHandlePermanent(window));
+                    for (int16_t n = 0; hourly->m_pTree && n < hourly->m_pTree->GetNodeCount(); ++n)
+                        shown += NameOf(VynCommandIndex("REPORT-BLOCK"),
+                                        hourly->m_pTree->NodeReference(hourly->m_pTree->GetNodeOfNumber(n))) +
+                                 "\n";
+                    ::PostMessage(window, WM_COMMAND, IDOK, 0);
+                    program.WhenIdle([dialog] { ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); });
+                });
+            ::PostMessage(dialog, WM_COMMAND, HourlyResultsId, 0);
+        });
+        Menu('g', "Run Calculations");
+        return shown;
     };
     auto projectData = [this] { Menu('e', "Project Data..."); };
     auto saveAs = [this] { Menu('f', "Save As..."); };
+    auto runCalculations = [this] { Menu('g', "Run Calculations"); };
     auto title = [] { return std::string(GetCurrentDoc()->m_strProjectTitle); };
 
     const struct {
         const char* road;
         std::function<void()> open;
         const char* dialog; // its caption
-        std::function<void(HWND)> entry;
+        Entry entry;
         Closing closing;
         bool changes;
+        std::function<std::string()> shows; // what a screen shows of what the entry changes
     } rows[] = {
-        {"Project Data: a title typed, Cancel", projectData, "Project Data", typeInto(ProjectTitleEdit, "Title A"),
-         Closing::Cancel, false},
-        {"Project Data: Exterior walls unticked, Cancel", projectData, "Project Data", click(ExteriorWallsBox),
-         Closing::Cancel, false},
+        {"Project Data: a title typed, Cancel", projectData, "Project Data",
+         typeInto(ProjectTitleEdit, "Title A"), Closing::Cancel, false, nullptr},
+        {"Project Data: Exterior walls unticked, Cancel", projectData, "Project Data",
+         click(ExteriorWallsBox), Closing::Cancel, false, nullptr},
         {"Project Data: a 3-D rendering chosen, Cancel", projectData, "Project Data", choose(RenderingBox),
-         Closing::Cancel, false},
+         Closing::Cancel, false, nullptr},
         {"Project Data: a construction graph chosen, Cancel", projectData, "Project Data",
-         click(BothGraphsButton), Closing::Cancel, false},
-        {"Project Data: a latitude typed, Escape", projectData, "Project Data", typeInto(LatitudeEdit, "12.5"),
-         Closing::Escape, false},
+         click(BothGraphsButton), Closing::Cancel, false, nullptr},
+        {"Project Data: a latitude typed, Escape", projectData, "Project Data",
+         typeInto(LatitudeEdit, "12.5"), Closing::Escape, false, nullptr},
         {"Project Data: a title typed, the close box", projectData, "Project Data",
-         typeInto(ProjectTitleEdit, "Title B"), Closing::CloseBox, false},
+         typeInto(ProjectTitleEdit, "Title B"), Closing::CloseBox, false, nullptr},
         {"Project Data - Save As: a title typed, Escape", saveAs, "Project Data - Save As",
-         typeInto(ProjectTitleEdit, "Title C"), Closing::Escape, false},
+         typeInto(ProjectTitleEdit, "Title C"), Closing::Escape, false, nullptr},
         {"Project Data - Save As: a 3-D rendering chosen, the close box", saveAs, "Project Data - Save As",
-         choose(RenderingBox), Closing::CloseBox, false},
+         choose(RenderingBox), Closing::CloseBox, false, nullptr},
         {"Project Data - Save As: Exterior walls unticked, Escape", saveAs, "Project Data - Save As",
-         click(ExteriorWallsBox), Closing::Escape, false},
+         click(ExteriorWallsBox), Closing::Escape, false, nullptr},
+        {"Run Calculations: the run period deleted, Cancel", runCalculations, "Run Calculations",
+         deletePeriod, Closing::Cancel, false, runCalculationsShows},
+        {"Run Calculations: an hourly report block created, the close box", runCalculations,
+         "Run Calculations", createBlock, Closing::CloseBox, false, runCalculationsShows},
         {"Project Data: Exterior walls unticked, Done", projectData, "Project Data", click(ExteriorWallsBox),
-         Closing::Done, true},
+         Closing::Done, true, nullptr},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.road);
         auto* document = static_cast<CVeloraDoc*>(frame->GetActiveDocument());
         ASSERT_NE(document, nullptr);
         ASSERT_FALSE(document->IsModified());
+        const std::string shownBefore = row.shows ? row.shows() : std::string();
         const std::string before = Written();
         const std::string titleBefore = title();
+        const std::vector<COLORREF> drawnBefore = PixelsOver(View()->m_hWnd);
         HWND shown = {};
+        bool changedWhileShown = false;
+        auto close = [&](HWND dialog) {
+            switch (row.closing) {
+            case Closing::Cancel:
+                ClickOn(program.FindById(dialog, IDCANCEL));
+                break;
+            case Closing::Escape:
+                program.Key(VK_ESCAPE);
+                break;
+            case Closing::CloseBox:
+                program.Post(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+                break;
+            case Closing::Done:
+                ClickOn(program.FindById(dialog, IDOK));
+                break;
+            }
+        };
         program.WhenWindowAppears(row.dialog, [&](HWND dialog) {
             program.WhenIdle([&, dialog] {
                 shown = dialog;
-                row.entry(dialog);
-            });
-            program.WhenIdle([&, dialog] {
-                switch (row.closing) {
-                case Closing::Cancel:
-                    ClickOn(program.FindById(dialog, IDCANCEL));
-                    break;
-                case Closing::Escape:
-                    program.Key(VK_ESCAPE);
-                    break;
-                case Closing::CloseBox:
-                    program.Post(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
-                    break;
-                case Closing::Done:
-                    ClickOn(program.FindById(dialog, IDOK));
-                    break;
-                }
+                row.entry(dialog, [&, dialog] {
+                    program.WhenIdle([&, dialog] {
+                        changedWhileShown = Written() != before;
+                        close(dialog);
+                    });
+                });
             });
         });
         row.open();
         program.PumpUntilIdle();
         ASSERT_TRUE(shown) << "the dialog showed";
         EXPECT_FALSE(IsWindow(shown)) << "and closed";
+        EXPECT_TRUE(changedWhileShown) << "what the entry changed while the dialog showed";
         EXPECT_EQ(Written() != before, row.changes) << "the settings and the model as a save writes them";
         EXPECT_EQ(document->IsModified(), row.changes);
         if (!row.changes) {
             EXPECT_EQ(title(), titleBefore) << "the caption's title";
+            EXPECT_EQ(DifferingPixels(PixelsOver(View()->m_hWnd), drawnBefore), 0u)
+                << "the view as it was drawn";
+            if (row.shows) {
+                EXPECT_EQ(row.shows(), shownBefore) << "what the screens show of it";
+            }
         }
         EXPECT_EQ(ExitAndOpenAgain(row.changes), row.changes) << "Exit asks to save exactly then";
         ASSERT_NE(frame, nullptr);
