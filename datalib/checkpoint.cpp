@@ -6,12 +6,13 @@
 // read) cannot be put back word by word: before the first such change, each
 // open checkpoint has the model as it was when it began written, with the
 // model's own writer, to the file it was given, for its caller to read
-// back.
+// back; its directory is made then. The caller removes it.
 #include "processor.h"
 #include "tree.h"
 
 #include "expriva/expriva.h"
 #include "tessaro/tessaro.h"
+#include "win/dos.h"
 #include "win/exports.h"
 
 #include <cstdlib>
@@ -37,6 +38,14 @@ std::vector<Checkpoint>& OpenCheckpoints()
 }
 
 bool writingSnapshots = false;
+
+// The directory a snapshot is written into is made only when one is.
+void MakeDirectoryOf(const std::string& path)
+{
+    const auto slash = path.find_last_of("\\/");
+    if (slash != std::string::npos && slash > 0 && path[slash - 1] != ':')
+        _mkdir(path.substr(0, slash).c_str());
+}
 
 // Whether every component of the tree stands under the parent its record
 // names (a parent put back by a checkpoint leaves the tree behind).
@@ -78,7 +87,9 @@ void BeforeManyWordsChange()
         if (checkpoint.written || checkpoint.failed)
             continue;
         expriva::internal::ExprivaRewindCheckpoint(static_cast<std::int32_t>(depth));
-        checkpoint.written = !checkpoint.snapshotPath.empty() && WRITEVYNTOFILE(checkpoint.snapshotPath.c_str());
+        MakeDirectoryOf(checkpoint.snapshotPath);
+        checkpoint.written =
+            !checkpoint.snapshotPath.empty() && WRITEVYNTOFILE(checkpoint.snapshotPath.c_str());
         checkpoint.failed = !checkpoint.written;
     }
     expriva::internal::ExprivaReplayCheckpoint();
@@ -107,7 +118,7 @@ std::int32_t tessaro::internal::TessaroEndCheckpoint(std::int32_t giveBack) noex
         open.pop_back();
         if (!giveBack) {
             expriva::internal::ExprivaEndCheckpoint(0);
-            return 0;
+            return checkpoint.written ? 2 : 0;
         }
         if (checkpoint.written || checkpoint.failed) {
             expriva::internal::ExprivaEndCheckpoint(2);

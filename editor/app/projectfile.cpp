@@ -12,6 +12,8 @@
 #include "prisma/prisma.h"
 #include "screens/screenservices.h"
 #include "tessaro/tessaro.h"
+#include "win/dos.h"
+#include "win/lfile.h"
 
 #include <algorithm>
 #include <climits>
@@ -377,6 +379,27 @@ void CVeloraDoc::LoadModel(const CString& projectPath)
     ProjectDirectory = DriveAndDirectory(projectPath);
     ShowModelAgain(TRUE);
     ShowStatusText(" ");
+}
+
+CString CVeloraDoc::SnapshotPath(int32_t depth)
+{
+    // The system's place for temporary files (TEMP, else the root of C:), as
+    // GetTempFileName names a file there; the number given, nothing is made.
+    char temporary[144] = {};
+    GetTempFileName(0, "VLC", 1, temporary);
+    CString name;
+    name.Format("%s~VELORA\\CANCEL%02d.INP", static_cast<LPCSTR>(DriveAndDirectory(temporary)),
+                static_cast<int>(depth % 100));
+    return name;
+}
+
+void CVeloraDoc::RemoveSnapshot(const CString& snapshot)
+{
+    const CString directory = DriveAndDirectory(snapshot);
+    _unlink(snapshot);
+    _unlink(directory + "QENVYN.OUT");
+    // Kept while a checkpoint taken before has its picture there.
+    _rmdir(directory.Left(directory.GetLength() - 1));
 }
 
 void CVeloraDoc::ReadModelBack(const CString& snapshot)

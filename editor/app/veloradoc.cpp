@@ -15,7 +15,6 @@
 #include "panorix/panorix.h"
 #include "panorix/pxlibrary.h"
 #include "tessaro/tessaro.h"
-#include "win/dos.h"
 #include "win/exports.h"
 
 #include <algorithm>
@@ -510,15 +509,8 @@ struct CVeloraDoc::Checkpoint {
 
 namespace {
 
-// The directory of the pictures of the model that checkpoints write.
-CString CheckpointDirectory()
-{
-    CString directory;
-    GetIniString(directory, "paths", "defaultPath");
-    if (directory.IsEmpty())
-        directory = "C:\\VELORA\\";
-    return directory + "CHECKPT\\";
-}
+// The checkpoints taken and not yet ended, the last taken first.
+int32_t OpenCheckpoints = 0;
 
 } // namespace
 
@@ -529,12 +521,8 @@ CVeloraDoc::Checkpoint* CVeloraDoc::TakeCheckpoint()
     checkpoint->settings = *this;
     checkpoint->flagged = CDocument::IsModified();
     checkpoint->modified = IsModified();
-    const CString directory = CheckpointDirectory();
-    _mkdir(directory);
-    static int32_t taken = 0;
-    CString name;
-    name.Format("CANCEL%02d.INP", static_cast<int>(++taken % 100));
-    checkpoint->snapshot = directory + name;
+    // Only named: the picture is written when a change needs it.
+    checkpoint->snapshot = SnapshotPath(++OpenCheckpoints);
     checkpoint->depth = tessaro::internal::TessaroBeginCheckpoint(checkpoint->snapshot);
     return checkpoint;
 }
@@ -543,13 +531,16 @@ void CVeloraDoc::EndCheckpoint(Checkpoint* checkpoint, BOOL giveBack)
 {
     if (!checkpoint)
         return;
+    --OpenCheckpoints;
     CVeloraDoc* document = checkpoint->document;
     if (document != GetCurrentDoc())
         giveBack = FALSE;
-    const int32_t model = checkpoint->depth > 0 ? tessaro::internal::TessaroEndCheckpoint(giveBack ? 1 : 0) : 0;
+    const int32_t model =
+        checkpoint->depth > 0 ? tessaro::internal::TessaroEndCheckpoint(giveBack ? 1 : 0) : 0;
     if (giveBack)
         document->GiveBack(*checkpoint, model);
-    _unlink(checkpoint->snapshot);
+    if (model == 2)
+        RemoveSnapshot(checkpoint->snapshot);
     delete checkpoint;
 }
 

@@ -209,6 +209,13 @@ private:
     // The model read back from the picture a checkpoint wrote of it, the
     // active component of each type kept by its name.
     void ReadModelBack(const CString& snapshot);
+    // Where the checkpoint of that depth has its picture of the model written
+    // when a change needs one: a directory of the editor's own among the
+    // system's temporary files, one file per depth, so that a picture a crash
+    // left behind is written over by the next. Removed with what reading it
+    // back left beside it, and the directory once empty.
+    static CString SnapshotPath(int32_t depth);
+    static void RemoveSnapshot(const CString& snapshot);
 
     // The path of the input file the last load read with errors, whose
     // dropped lines a save would lose; empty once a copy of it is kept.

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -506,32 +507,35 @@ TEST_F(ProjectChanges, CancelGivesBackWhatWasThereAndDoneKeepsIt)
         Closing closing;
         bool changes;
         std::function<std::string()> shows; // what a screen shows of what the entry changes
+        bool snapshot;                      // the model as it was is written meanwhile
     } rows[] = {
         {"Project Data: a title typed, Cancel", projectData, "Project Data",
-         typeInto(ProjectTitleEdit, "Title A"), Closing::Cancel, false, nullptr},
+         typeInto(ProjectTitleEdit, "Title A"), Closing::Cancel, false, nullptr, false},
         {"Project Data: Exterior walls unticked, Cancel", projectData, "Project Data",
-         click(ExteriorWallsBox), Closing::Cancel, false, nullptr},
+         click(ExteriorWallsBox), Closing::Cancel, false, nullptr, false},
         {"Project Data: a 3-D rendering chosen, Cancel", projectData, "Project Data", choose(RenderingBox),
-         Closing::Cancel, false, nullptr},
+         Closing::Cancel, false, nullptr, false},
         {"Project Data: a construction graph chosen, Cancel", projectData, "Project Data",
-         click(BothGraphsButton), Closing::Cancel, false, nullptr},
+         click(BothGraphsButton), Closing::Cancel, false, nullptr, false},
         {"Project Data: a latitude typed, Escape", projectData, "Project Data",
-         typeInto(LatitudeEdit, "12.5"), Closing::Escape, false, nullptr},
+         typeInto(LatitudeEdit, "12.5"), Closing::Escape, false, nullptr, false},
         {"Project Data: a title typed, the close box", projectData, "Project Data",
-         typeInto(ProjectTitleEdit, "Title B"), Closing::CloseBox, false, nullptr},
+         typeInto(ProjectTitleEdit, "Title B"), Closing::CloseBox, false, nullptr, false},
         {"Project Data - Save As: a title typed, Escape", saveAs, "Project Data - Save As",
-         typeInto(ProjectTitleEdit, "Title C"), Closing::Escape, false, nullptr},
+         typeInto(ProjectTitleEdit, "Title C"), Closing::Escape, false, nullptr, false},
         {"Project Data - Save As: a 3-D rendering chosen, the close box", saveAs, "Project Data - Save As",
-         choose(RenderingBox), Closing::CloseBox, false, nullptr},
+         choose(RenderingBox), Closing::CloseBox, false, nullptr, false},
         {"Project Data - Save As: Exterior walls unticked, Escape", saveAs, "Project Data - Save As",
-         click(ExteriorWallsBox), Closing::Escape, false, nullptr},
+         click(ExteriorWallsBox), Closing::Escape, false, nullptr, false},
         {"Run Calculations: the run period deleted, Cancel", runCalculations, "Run Calculations",
-         deletePeriod, Closing::Cancel, false, runCalculationsShows},
+         deletePeriod, Closing::Cancel, false, runCalculationsShows, true},
         {"Run Calculations: an hourly report block created, the close box", runCalculations,
-         "Run Calculations", createBlock, Closing::CloseBox, false, runCalculationsShows},
+         "Run Calculations", createBlock, Closing::CloseBox, false, runCalculationsShows, true},
         {"Project Data: Exterior walls unticked, Done", projectData, "Project Data", click(ExteriorWallsBox),
-         Closing::Done, true, nullptr},
+         Closing::Done, true, nullptr, false},
     };
+    // Where the model as it was is written, when a change needs it.
+    const std::string snapshots = program.Drives().DriveC() + "/~VELORA";
     for (const auto& row : rows) {
         SCOPED_TRACE(row.road);
         auto* document = static_cast<CVeloraDoc*>(frame->GetActiveDocument());
@@ -543,6 +547,7 @@ TEST_F(ProjectChanges, CancelGivesBackWhatWasThereAndDoneKeepsIt)
         const std::vector<COLORREF> drawnBefore = PixelsOver(View()->m_hWnd);
         HWND shown = {};
         bool changedWhileShown = false;
+        bool snapshotWhileShown = false;
         auto close = [&](HWND dialog) {
             switch (row.closing) {
             case Closing::Cancel:
@@ -565,6 +570,7 @@ TEST_F(ProjectChanges, CancelGivesBackWhatWasThereAndDoneKeepsIt)
                 row.entry(dialog, [&, dialog] {
                     program.WhenIdle([&, dialog] {
                         changedWhileShown = Written() != before;
+                        snapshotWhileShown = std::filesystem::exists(snapshots);
                         close(dialog);
                     });
                 });
@@ -575,6 +581,8 @@ TEST_F(ProjectChanges, CancelGivesBackWhatWasThereAndDoneKeepsIt)
         ASSERT_TRUE(shown) << "the dialog showed";
         EXPECT_FALSE(IsWindow(shown)) << "and closed";
         EXPECT_TRUE(changedWhileShown) << "what the entry changed while the dialog showed";
+        EXPECT_EQ(snapshotWhileShown, row.snapshot) << "the model as it was written only when needed";
+        EXPECT_FALSE(std::filesystem::exists(snapshots)) << "and nothing of it left";
         EXPECT_EQ(Written() != before, row.changes) << "the settings and the model as a save writes them";
         EXPECT_EQ(document->IsModified(), row.changes);
         if (!row.changes) {
