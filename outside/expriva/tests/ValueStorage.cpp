@@ -234,6 +234,51 @@ TEST_F(ValueStorage, TheContentFingerprintFollowsWhatTheWordsHold)
     }
 }
 
+// A checkpoint gives back every word changed since it began, those of a
+// checkpoint inside it that was kept included, and the fingerprint with
+// them. A rewind to a checkpoint shows the words as they were then, outside
+// the fingerprint, and the replay gives each its newest bits again, also a
+// word changed twice.
+TEST_F(ValueStorage, ACheckpointGivesBackWhatChangedSinceItBeganAKeptInnerOneIncluded)
+{
+    const LONG r = Create("SPACE", "Office");
+    const int width = Keyword("SPACE", "WIDTH");
+    const int depth = Keyword("SPACE", "DEPTH");
+    auto fingerprint = [] { return expriva::internal::ExprivaContentFingerprint(); };
+    auto keep = [&](int keyword, float value) {
+        ASSERT_EQ(Store("SPACE", keyword, r, value), 5);
+        VYNEXPINSTALLVALUES(1);
+    };
+    keep(width, 10.0f);
+    const float depthBefore = Read("SPACE", depth, r);
+    const std::uint64_t before = fingerprint();
+
+    ASSERT_EQ(expriva::internal::ExprivaBeginCheckpoint(), 1);
+    keep(width, 20.0f);
+    ASSERT_EQ(expriva::internal::ExprivaBeginCheckpoint(), 2);
+    keep(width, 30.0f);
+    keep(depth, 5.0f);
+    const std::uint64_t changed = fingerprint();
+
+    expriva::internal::ExprivaRewindCheckpoint(2);
+    EXPECT_EQ(Read("SPACE", width, r), 20.0f);
+    EXPECT_EQ(Read("SPACE", depth, r), depthBefore);
+    expriva::internal::ExprivaRewindCheckpoint(1);
+    EXPECT_EQ(Read("SPACE", width, r), 10.0f);
+    EXPECT_EQ(fingerprint(), changed) << "a rewind leaves the fingerprint alone";
+    expriva::internal::ExprivaReplayCheckpoint();
+    EXPECT_EQ(Read("SPACE", width, r), 30.0f);
+    EXPECT_EQ(Read("SPACE", depth, r), 5.0f);
+
+    EXPECT_EQ(expriva::internal::ExprivaEndCheckpoint(0), 0) << "the inner one kept";
+    EXPECT_EQ(Read("SPACE", width, r), 30.0f);
+    EXPECT_EQ(expriva::internal::ExprivaEndCheckpoint(1), 1) << "the outer one given back";
+    EXPECT_EQ(Read("SPACE", width, r), 10.0f);
+    EXPECT_EQ(Read("SPACE", depth, r), depthBefore);
+    EXPECT_EQ(fingerprint(), before);
+    EXPECT_EQ(expriva::internal::ExprivaCheckpointDepth(), 0);
+}
+
 TEST_F(ValueStorage, ClearingTheDependencyDataEndsTheEdit)
 {
     LONG r = Create("SPACE", "Office");
