@@ -599,3 +599,33 @@ TEST_F(ProjectChanges, CancelGivesBackWhatWasThereAndDoneKeepsIt)
 }
 
 } // namespace
+
+namespace {
+
+// One click on Done in "Project Data - Save As", right after a title is
+// typed, takes the title from the edit and goes on to "Save Project As";
+// Save As cancelled there gives the title back.
+TEST_F(ProjectChanges, OneClickOnDoneAfterATitleIsTypedGoesOnToSaveAs)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnSample());
+    const std::string before = std::string(GetCurrentDoc()->m_strProjectTitle);
+    std::string titleAtSaveAs;
+    program.WhenWindowAppears("Project Data - Save As", [this](HWND dialog) {
+        HWND edit = program.FindById(dialog, ProjectTitleEdit);
+        ASSERT_TRUE(edit);
+        ::SetFocus(edit);
+        ::SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
+        program.TypeText("Other title");
+        ClickOn(program.FindById(dialog, IDOK));
+    });
+    program.WhenWindowAppears("Save Project As", [&](HWND dialog) {
+        titleAtSaveAs = std::string(GetCurrentDoc()->m_strProjectTitle);
+        ClickOn(program.FindById(dialog, IDCANCEL));
+    });
+    Menu('f', "Save As...");
+    EXPECT_EQ(titleAtSaveAs, "Other title") << "Save Project As showed after one click, with the title typed";
+    EXPECT_EQ(std::string(GetCurrentDoc()->m_strProjectTitle), before);
+    EXPECT_FALSE(GetCurrentDoc()->IsModified());
+}
+
+} // namespace
