@@ -603,29 +603,64 @@ TEST_F(ProjectChanges, CancelGivesBackWhatWasThereAndDoneKeepsIt)
 namespace {
 
 // One click on Done in "Project Data - Save As", right after a title is
-// typed, takes the title from the edit and goes on to "Save Project As";
-// Save As cancelled there gives the title back.
+// typed, takes the title from the edit and goes on to "Save Project As",
+// whatever was changed before: a change made earlier is not taken again
+// with the title (a 3-D setting, a moved space would have the dialog made
+// again between the press and the release, and the click lost). Save As
+// cancelled there gives the title back.
 TEST_F(ProjectChanges, OneClickOnDoneAfterATitleIsTypedGoesOnToSaveAs)
 {
     ASSERT_NO_FATAL_FAILURE(StartOnSample());
-    const std::string before = std::string(GetCurrentDoc()->m_strProjectTitle);
-    std::string titleAtSaveAs;
-    program.WhenWindowAppears("Project Data - Save As", [this](HWND dialog) {
-        HWND edit = program.FindById(dialog, ProjectTitleEdit);
-        ASSERT_TRUE(edit);
-        ::SetFocus(edit);
-        ::SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
-        program.TypeText("Other title");
-        ClickOn(program.FindById(dialog, IDOK));
-    });
-    program.WhenWindowAppears("Save Project As", [&](HWND dialog) {
-        titleAtSaveAs = std::string(GetCurrentDoc()->m_strProjectTitle);
-        ClickOn(program.FindById(dialog, IDCANCEL));
-    });
-    Menu('f', "Save As...");
-    EXPECT_EQ(titleAtSaveAs, "Other title") << "Save Project As showed after one click, with the title typed";
-    EXPECT_EQ(std::string(GetCurrentDoc()->m_strProjectTitle), before);
-    EXPECT_FALSE(GetCurrentDoc()->IsModified());
+    auto untickExteriorWalls = [this](int closing) {
+        return [this, closing] {
+            program.WhenWindowAppears("Project Data", [this, closing](HWND dialog) {
+                ClickOn(program.FindById(dialog, ExteriorWallsBox));
+                program.PumpUntilIdle();
+                ClickOn(program.FindById(dialog, closing));
+            });
+            Menu('e', "Project Data...");
+        };
+    };
+    const struct {
+        const char* before;
+        std::function<void()> change;
+    } roads[] = {
+        {"nothing", [] {}},
+        {"Exterior walls unticked in Project Data, Done", untickExteriorWalls(IDOK)},
+        {"Exterior walls unticked in Project Data, Cancel", untickExteriorWalls(IDCANCEL)},
+        {"a space's X typed in the floor view",
+         [this] {
+             ASSERT_NO_FATAL_FAILURE(Show(FloorViewState));
+             TypeIntoEdit(View()->GetDlgItem(SpaceXEdit), "12.5");
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.before);
+        road.change();
+        const std::string before = std::string(GetCurrentDoc()->m_strProjectTitle);
+        const bool modified = GetCurrentDoc()->IsModified();
+        std::string titleAtSaveAs;
+        program.WhenWindowAppears("Project Data - Save As", [this](HWND dialog) {
+            HWND edit = program.FindById(dialog, ProjectTitleEdit);
+            ASSERT_TRUE(edit);
+            ::SetFocus(edit);
+            ::SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
+            program.TypeText("Other title");
+            ClickOn(program.FindById(dialog, IDOK));
+        });
+        program.WhenWindowAppears("Save Project As", [&](HWND dialog) {
+            titleAtSaveAs = std::string(GetCurrentDoc()->m_strProjectTitle);
+            ClickOn(program.FindById(dialog, IDCANCEL));
+        });
+        Menu('f', "Save As...");
+        EXPECT_EQ(titleAtSaveAs, "Other title")
+            << "Save Project As showed after one click, with the title typed";
+        EXPECT_EQ(std::string(GetCurrentDoc()->m_strProjectTitle), before);
+        EXPECT_EQ(GetCurrentDoc()->IsModified(), modified);
+        GetCurrentDoc()->SetModifiedFlag(FALSE);
+        EXPECT_FALSE(ExitAndOpenAgain(false));
+        ASSERT_NE(frame, nullptr);
+    }
 }
 
 } // namespace

@@ -112,8 +112,11 @@ LONG VYNEXPADDVYNMOD(LONG command, LONG keyword, LONG element, LONG reference, L
         TheEvaluator().RememberBlock(block);
         LONG extra = static_cast<LONG>((static_cast<std::uint32_t>(b) << 16) |
                                        (static_cast<std::uint32_t>(a) & 0xFFFF));
-        return TheEvaluator().AddModification(command, keyword, element, reference, -1, 0, extra) ? LONG{1}
-                                                                                                  : LONG{0};
+        Evaluator& evaluator = TheEvaluator();
+        const bool added =
+            command == 0 ? evaluator.AddSettingModification(keyword, element, reference, extra)
+                         : evaluator.AddModification(command, keyword, element, reference, -1, 0, extra);
+        return added ? LONG{1} : LONG{0};
     });
 }
 

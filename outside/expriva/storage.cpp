@@ -49,7 +49,8 @@ std::int32_t Evaluator::BeginCheckpoint()
     return CheckpointDepth();
 }
 
-void Evaluator::NoteWordChange(const std::byte* base, std::uint32_t offset, std::int32_t old, std::int32_t bits)
+void Evaluator::NoteWordChange(const std::byte* base, std::uint32_t offset, std::int32_t old,
+                               std::int32_t bits)
 {
     if (m_checkpointMarks.empty() || old == bits)
         return;
@@ -239,6 +240,17 @@ bool Evaluator::AddModification(std::int32_t c, std::int32_t k, std::int32_t e, 
     StoreInt32(at + modlist::Extra, extra);
     StoreInt32(m_mods.data() + modlist::Count, n + 1);
     return true;
+}
+
+bool Evaluator::AddSettingModification(std::int32_t k, std::int32_t e, std::int32_t r, std::int32_t extra)
+{
+    const bool ownList = m_modsInstalled || LoadInt32(m_mods.data() + modlist::Count) == 0;
+    if (m_modsInstalled)
+        StoreInt32(m_mods.data() + modlist::Count, 0);
+    const bool added = AddModification(0, k, e, r, -1, 0, extra);
+    if (ownList)
+        m_modsInstalled = true;
+    return added;
 }
 
 void Evaluator::AddError(std::int32_t keyword, std::int32_t element, std::int32_t reference,

@@ -134,6 +134,12 @@ public:
     void ResetModifications();
     bool AddModification(std::int32_t c, std::int32_t k, std::int32_t e, std::int32_t r, std::int32_t kind,
                          std::int32_t status, std::int32_t extra);
+    // A project setting's change (command 0), made outside the model and
+    // whole at once: its record begins the list afresh in place of an edit
+    // already installed or another setting's change, and the list counts as
+    // installed after it, so that the next store or setting begins afresh
+    // too. Inside an edit not yet installed it is appended to that edit's.
+    bool AddSettingModification(std::int32_t k, std::int32_t e, std::int32_t r, std::int32_t extra);
     // Keeps (true) or restores (false) every cell changed since the edit
     // began, and begins a new one.
     void Install(bool keep);

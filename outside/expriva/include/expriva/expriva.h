@@ -61,7 +61,10 @@ MODULE_EXPORT void* VYNEXPGETVYNMODS();
 // Empties the modification list and starts a new edit: the values changed
 // so far are kept.
 MODULE_EXPORT void VYNEXPRESETMODSTRUCT();
-// Appends one record; 0 when the list is full.
+// Appends one record; 0 when the list is full. A project setting's record
+// (command 0) is a change of its own, whole when it is made: it begins the
+// list afresh when the list holds an edit already installed or another
+// setting's change, and whatever is recorded next begins afresh in turn.
 MODULE_EXPORT LONG VYNEXPADDVYNMOD(LONG command, LONG keyword, LONG element, LONG reference, LONG a, LONG b,
                                    void* block);
 // 1 keeps every value changed since the modification list was reset; 0
