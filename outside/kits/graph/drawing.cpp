@@ -161,14 +161,7 @@ void DrawLabels(Kit& kit, Point first, Point step, const std::vector<std::string
                  style, texts[k]);
 }
 
-void DrawLabelsAlongX(Kit& kit, Point first, double spacing, const std::vector<std::string>& texts,
-                      const TextStyle& style)
-{
-    if (const std::optional<PieLayout>& pie = kit.Current().pie)
-        DrawPieLabels(kit, *pie, texts, style);
-    else
-        DrawLabels(kit, first, {spacing, 0}, texts, style);
-}
+namespace {
 
 // Each label outside the circle at the middle of its point's slices, half a
 // character away: from there to the right on the circle's right half, to
@@ -196,6 +189,17 @@ void DrawPieLabels(Kit& kit, const PieLayout& pie, const std::vector<std::string
         placed.alignment = static_cast<int16>((style.alignment & ~0x7E) | (right ? 0 : 4));
         DrawText(kit, {right ? left : left + size.x, foot}, placed, texts[k]);
     }
+}
+
+} // namespace
+
+void DrawLabelsAlongX(Kit& kit, Point first, double spacing, const std::vector<std::string>& texts,
+                      const TextStyle& style)
+{
+    if (const std::optional<PieLayout>& pie = kit.Current().pie)
+        DrawPieLabels(kit, *pie, texts, style);
+    else
+        DrawLabels(kit, first, {spacing, 0}, texts, style);
 }
 
 std::vector<std::string> NumberTexts(double first, double step, int decimals, int count)
