@@ -64,6 +64,21 @@ protected:
     {
         return std::string(GetExchangeString(section, key));
     }
+    // The texts of the message boxes shown so far.
+    std::vector<std::string> BoxTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : program.MessageBoxesShown())
+            texts.push_back(box.text);
+        return texts;
+    }
+    // What the viewer tells of an unreadable project file.
+    static std::string Unreadable(const std::string& path)
+    {
+        return "The file " + path +
+               " is not a project file this program can read; it is left out of the list "
+               "of projects.";
+    }
     // Every file below the folders the list reads, with its bytes and time.
     std::map<std::string, std::string> Snapshot() const
     {
@@ -234,12 +249,7 @@ TEST_F(ReportList, AnUnreadableProjectIsToldOnceARunHoweverOftenTheListIsRead)
         program.PumpUntilIdle();
         EXPECT_EQ(ProjectList.GetCount(), 6) << "every project but the unreadable one";
     }
-    std::vector<std::string> texts;
-    for (const auto& box : program.MessageBoxesShown())
-        texts.push_back(box.text);
-    EXPECT_EQ(texts, std::vector<std::string>{"The file c:\\velora\\projects\\garbage\\garbage.vlp is not a "
-                                              "project file this program can read; it is left out of the "
-                                              "list of projects."});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Unreadable("c:\\velora\\projects\\garbage\\garbage.vlp")});
 }
 
 TEST_F(ReportList, AMissingReportFolderGivesAnEmptyListAndAnUnreadableProjectIsReported)
@@ -260,12 +270,7 @@ TEST_F(ReportList, AMissingReportFolderGivesAnEmptyListAndAnUnreadableProjectIsR
     EXPECT_EQ(view->GetSelectedReport(), nullptr);
     for (int slot = 0; slot < FileChoiceCount; ++slot)
         EXPECT_FALSE(view->FileChoice(slot).IsWindowVisible());
-    std::vector<std::string> texts;
-    for (const auto& box : program.MessageBoxesShown())
-        texts.push_back(box.text);
-    EXPECT_EQ(texts, std::vector<std::string>{"The file c:\\velora\\projects\\golden\\bad\\bad.vlp is not a "
-                                              "project file this program can read; it is left out of the "
-                                              "list of projects."});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Unreadable("c:\\velora\\projects\\golden\\bad\\bad.vlp")});
     EXPECT_EQ(ProjectList.GetCount(), 6) << "every project but the bad one, each once";
     EXPECT_EQ(Snapshot(), before);
 }
