@@ -29,18 +29,9 @@ bool EnterOnce(const CString& path)
     return EnteredDirectories->insert(resolved).second;
 }
 
-// The project files reported unreadable in this run of the program: the list
-// is built at the start and at every File Open, and a file that stays
-// unreadable is reported the first time only, as is each file found so later.
-std::set<CString> ReportedProjectFiles;
-
-void ForgetReportedProjectFiles()
-{
-    ReportedProjectFiles.clear();
-}
-
-[[maybe_unused]] const bool ReportedProjectFilesResetRegistered =
-    RegisterStateReset(&ForgetReportedProjectFiles);
+// An unreadable project file is told once in a run of the program: the
+// list is built at the start and at every File Open.
+[[maybe_unused]] const bool UnreadableProjectsResetRegistered = RegisterStateReset(&ForgetUnreadableProjects);
 
 } // namespace
 
@@ -127,8 +118,8 @@ void CProjectList::ReadProjectFile(const CString& name, const CString& directory
         e->Delete();
         file.Abort();
         delete element;
-        if (ReportedProjectFiles.insert(full).second)
-            AfxMessageBox("Unexpected Error Reading Project File: " + full, MB_OK);
+        if (CString notice = UnreadableProjectNotice(full); !notice.IsEmpty())
+            AfxMessageBox(notice, MB_OK);
     }
 }
 

@@ -48,11 +48,12 @@ TEST_F(DamagedProjects, AnUnreadableProjectIsReportedOnceARunAndTheOthersAreList
     // 2 KB of random bytes, fixed, which the desktop test puts in place too.
     fs::copy_file(std::string(VELORA_SOURCE_DIR) + "/editor/tests/projects/GARBAGE.VLP",
                   ProjectsFolder() + "/GARBAGE/GARBAGE.VLP");
-    const std::string message =
-        "Unexpected Error Reading Project File: c:\\velora\\projects\\garbage\\garbage.vlp";
+    // What is wrong and what happens, with the file's path.
+    const std::string message = "The file c:\\velora\\projects\\garbage\\garbage.vlp is not a project "
+                                "file this program can read; it is left out of the list of projects.";
 
     // At the start: one message before the dialog, which lists the sample.
-    program.AnswerMessageBox("Unexpected Error Reading Project File", IDOK);
+    program.AnswerMessageBox("is not a project file this program can read", IDOK);
     std::vector<std::string> atStart;
     ASSERT_TRUE(Start(IDOK, "", [&](HWND dialog) { atStart = Listed(dialog); }));
     ASSERT_EQ(program.MessageBoxesShown().size(), 1u);

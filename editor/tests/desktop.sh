@@ -280,6 +280,11 @@ damaged_project_road() {
         failed=1
         return
     fi
+    # Where the box stood the editor's window shows again: its start-up
+    # notice, and under it the editor's own report of the file, in the
+    # same words at the same place (desktop-6-damaged-viewer-answered.png).
+    sleep 2
+    shot 6-damaged-viewer-answered
     # Then the editor's start-up notice; Enter answers the editor's own
     # report of the damaged project and opens the sample, whichever comes
     # first. Without a manager no window takes the keyboard when the

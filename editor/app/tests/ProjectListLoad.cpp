@@ -83,8 +83,13 @@ TEST_F(ProjectListLoad, AnUnreadableFileIsReportedOncePerRunAndSkipped)
     Project("PROJECTS/ONE/ONE.VLP", "One");
     Project("PROJECTS/TWO/TWO.VLP", "Two");
     scratch.Write("PROJECTS/BAD/BAD.VLP", "       4,\r\n\"Cut");
-    const std::string bad = "Unexpected Error Reading Project File: t:\\projects\\bad\\bad.vlp";
-    const std::string one = "Unexpected Error Reading Project File: t:\\projects\\one\\one.vlp";
+    auto told = [](const std::string& path) {
+        return "The file " + path +
+               " is not a project file this program can read; it is left out of the "
+               "list of projects.";
+    };
+    const std::string bad = told("t:\\projects\\bad\\bad.vlp");
+    const std::string one = told("t:\\projects\\one\\one.vlp");
     using Texts = std::vector<std::string>;
     auto load = [this] {
         harness::MessageBoxRecorder boxes;
