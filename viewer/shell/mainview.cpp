@@ -617,7 +617,7 @@ void CMainView::OnViewReport()
             lstrcpyn(info->fileName, file->Name, sizeof info->fileName);
             lstrcpyn(info->path, file->Path, sizeof info->path);
             info->kind = file->Kind;
-            if (!GETREPORTINDICES(info))
+            if (!ReadReportIndices(static_cast<int16_t>(slot)))
                 throw std::runtime_error("a results file was refused");
         }
         AskWeatherYear(*document);
