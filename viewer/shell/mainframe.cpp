@@ -336,8 +336,8 @@ void CMainFrame::CheckResultsShown()
 LRESULT CMainFrame::OnCheckResults(WPARAM, LPARAM)
 {
     m_resultsCheckPosted = false;
-    // A dialog or a message over the page may hold its objects: the page is
-    // read again only once they are closed.
+    // A dialog or a message over the view may hold the report's objects:
+    // the results are looked at only once they are closed.
     if (user::ModalLoopDepth() > 0) {
         if (!m_resultsCheckWaiting) {
             m_resultsCheckWaiting = true;
@@ -354,8 +354,12 @@ LRESULT CMainFrame::OnCheckResults(WPARAM, LPARAM)
     // while it runs).
     if (!IsWindowEnabled())
         return 0;
-    if (auto* page = dynamic_cast<CReportView*>(GetActiveView()))
+    CView* view = GetActiveView();
+    if (auto* page = dynamic_cast<CReportView*>(view))
         page->ReloadRewrittenResults();
+    else if (auto* list = dynamic_cast<CMainView*>(view))
+        // The lines of the results files say whether each is there.
+        list->RedrawResultsFiles();
     return 0;
 }
 

@@ -15,8 +15,8 @@ inline constexpr const char* VeloraNotRunning = "Velora is not running.";
 // Posted to the active view when the program-wide lists were read again.
 inline constexpr UINT WM_RELOADLISTS = 0x8006;
 // Posted by the frame to itself when a run may have rewritten the results
-// the report page shows since they were read: the viewer was navigated to
-// (Review Results) or activated.
+// shown since they were read: the viewer was navigated to (Review Results)
+// or activated.
 inline constexpr UINT WM_CHECKRESULTS = 0x8007;
 
 // The dialog bars a view wants (its GetBarFlags).
@@ -56,11 +56,12 @@ public:
     // Sends VELORA to a module: WM_NAVIGATE with the state; a message box
     // says when VELORA is not there to take it.
     void GoToScreen(int16_t state);
-    // Has the report page shown look, once no dialog or message is open over
-    // it, whether a run has rewritten the results files it was read from,
-    // and read them again when one has (CReportView::ReloadRewrittenResults).
-    // Posted: the look never runs inside the activation or the message that
-    // asked for it.
+    // Has the view shown follow the results files as a run has left them,
+    // once no dialog or message is open over it: the report page reads them
+    // again when one was rewritten since it read it
+    // (CReportView::ReloadRewrittenResults), the report list draws its
+    // lines of the results files again. Posted: it never runs inside the
+    // activation or the message that asked for it.
     void CheckResultsShown();
 
     CStatusBar& StatusBar() { return m_wndStatusBar; }

@@ -513,13 +513,19 @@ void CMainView::SelectFile(int slot)
     if (exists)
         WriteExchangeEntry(SlotKind[slot] == 1 ? "SelectedResults" : "SelectedWeather", SlotEntry[slot],
                            path);
-    if (CLumiraDocHeader* entry = GetSelectedReport()) {
-        CClientDC dc(this);
-        CFont* oldFont = PrepareDC(&dc, 7);
-        DrawResultsFiles(&dc, entry);
-        if (oldFont)
-            dc.SelectObject(oldFont);
-    }
+    RedrawResultsFiles();
+}
+
+void CMainView::RedrawResultsFiles()
+{
+    CLumiraDocHeader* entry = GetSelectedReport();
+    if (!entry)
+        return;
+    CClientDC dc(this);
+    CFont* oldFont = PrepareDC(&dc, 7);
+    DrawResultsFiles(&dc, entry);
+    if (oldFont)
+        dc.SelectObject(oldFont);
 }
 
 // ---- Colours, focus, help, commands ---------------------------------------------------
@@ -578,13 +584,7 @@ void CMainView::OnViewReport()
 
     // The results files as the file choices name them now: every one must
     // open.
-    {
-        CClientDC dc(this);
-        CFont* oldFont = PrepareDC(&dc, 7);
-        DrawResultsFiles(&dc, entry);
-        if (oldFont)
-            dc.SelectObject(oldFont);
-    }
+    RedrawResultsFiles();
     if (AvailableFiles.GetCount() < std::min<int>(entry->NumFiles, FileChoiceCount)) {
         AfxMessageBox("One or more results files are unavailable.");
         return;

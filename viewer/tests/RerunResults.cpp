@@ -114,8 +114,8 @@ protected:
     CReportView* Page() const { return dynamic_cast<CReportView*>(frame->GetActiveView()); }
     CLumiraDoc* Document() const { return dynamic_cast<CLumiraDoc*>(frame->GetActiveDocument()); }
 
-    // View Report on "Monthly Loads", on to its second page.
-    CReportView* ViewMonthlyLoads()
+    // "Monthly Loads" selected in the report list.
+    CMainView* SelectMonthlyLoads()
     {
         CMainView* list = List();
         if (!list)
@@ -124,6 +124,13 @@ protected:
         reports.SetCurSel(reports.FindStringExact(-1, "Monthly Loads"));
         list->SendMessage(WM_COMMAND, IDC_REPORT_LIST, MAKELPARAM(reports.m_hWnd.value(), LBN_SELCHANGE));
         Paint(list);
+        return list;
+    }
+    // View Report on "Monthly Loads", on to its second page.
+    CReportView* ViewMonthlyLoads()
+    {
+        if (!SelectMonthlyLoads())
+            return nullptr;
         Command(ID_VIEW_REPORT);
         if (!Page())
             return nullptr;
@@ -194,6 +201,16 @@ protected:
         return shown;
     }
 
+    // The window manager gives the keyboard to another program and back.
+    void ActivatedAgain(const std::function<void()>& meanwhile)
+    {
+        user::internal::SetHostActive(false);
+        program.PumpUntilIdle();
+        meanwhile();
+        user::internal::SetHostActive(true);
+        program.PumpUntilIdle();
+    }
+
     std::string driveC, folder;
     ResultsSet first, second;
 };
@@ -218,13 +235,7 @@ protected:
                  program.PumpUntilIdle();
              }},
             {"the window manager brings the viewer forward",
-             [this](const std::function<void()>& replace) {
-                 user::internal::SetHostActive(false);
-                 program.PumpUntilIdle();
-                 replace();
-                 user::internal::SetHostActive(true);
-                 program.PumpUntilIdle();
-             }},
+             [this](const std::function<void()>& replace) { ActivatedAgain(replace); }},
             {"Review Results while a dialog is open over the page",
              [this](const std::function<void()>& replace) {
                  program.WhenWindowAppears("Format Page", [&, replace](HWND) {
@@ -358,4 +369,23 @@ TEST_F(RerunResults, AResultsFileGoneSinceThePageWasReadIsSaidOnceAndNothingOldI
     program.PumpUntilIdle();
     EXPECT_EQ(Document()->m_nDataMissing, 0);
     EXPECT_EQ(Page(), view);
+}
+
+// The report list's lines of the selected report's results files say
+// whether each file is there as a run has left it, when the viewer comes
+// forward.
+TEST_F(RerunResults, TheReportListsResultsLinesAreThoseOfTheRunNowOnTheDisk)
+{
+    const std::string line = "Non-Hrly Loads:   c:\\velora\\projects\\sample\\sample.lrp";
+    CMainView* list = SelectMonthlyLoads();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(std::string(list->ResultsLine(0)), line);
+    auto removeResults = [this] {
+        for (const auto& [name, bytes] : first)
+            ASSERT_EQ(dosfs::Remove("C:\\VELORA\\PROJECTS\\SAMPLE\\" + name), 0) << name;
+    };
+    ActivatedAgain(removeResults);
+    EXPECT_EQ(std::string(list->ResultsLine(0)), "Non-Hrly Loads:   (Not Available)");
+    ActivatedAgain([this] { Replace(first); });
+    EXPECT_EQ(std::string(list->ResultsLine(0)), line);
 }
