@@ -434,8 +434,14 @@ CString CMainView::ResultsFilePath(CLumiraDocHeader* entry, int row, int choice)
 void CMainView::DrawResultsFiles(CDC* dc, CLumiraDocHeader* entry)
 {
     const Layout at = LayoutOf(this, m_reportList, m_fileChoices[0], m_fileChoices[1]);
-    ClearRect(dc, 0, at.Y, at.C - 2, at.Y + FileChoiceCount * at.H);
-    ClearRect(dc, at.D + 2, at.Y, ScreenWidth, at.Y + FileChoiceCount * at.H);
+    // The texts stand on a line 4 pixels below their row's top: the first
+    // row's reach above the choices, and what was drawn there before goes
+    // too.
+    TEXTMETRIC metrics{};
+    dc->GetTextMetrics(&metrics);
+    const int top = at.Y + 4 - metrics.tmHeight;
+    ClearRect(dc, 0, top, at.C - 2, at.Y + FileChoiceCount * at.H);
+    ClearRect(dc, at.D + 2, top, ScreenWidth, at.Y + FileChoiceCount * at.H);
     const int rows = std::min<int>(entry->NumFiles, FileChoiceCount);
 
     UINT oldAlign = dc->SetTextAlign(TA_RIGHT | TA_BOTTOM);

@@ -373,7 +373,7 @@ TEST_F(RerunResults, AResultsFileGoneSinceThePageWasReadIsSaidOnceAndNothingOldI
 
 // The report list's lines of the selected report's results files say
 // whether each file is there as a run has left it, when the viewer comes
-// forward.
+// forward, each drawn over what its line said before.
 TEST_F(RerunResults, TheReportListsResultsLinesAreThoseOfTheRunNowOnTheDisk)
 {
     const std::string line = "Non-Hrly Loads:   c:\\velora\\projects\\sample\\sample.lrp";
@@ -384,8 +384,20 @@ TEST_F(RerunResults, TheReportListsResultsLinesAreThoseOfTheRunNowOnTheDisk)
         for (const auto& [name, bytes] : first)
             ASSERT_EQ(dosfs::Remove("C:\\VELORA\\PROJECTS\\SAMPLE\\" + name), 0) << name;
     };
+    // What the list shows then is what a paint of the whole list draws.
+    auto pixels = [&] {
+        CRect box;
+        list->GetWindowRect(&box);
+        return program.PixelsIn(box);
+    };
     ActivatedAgain(removeResults);
     EXPECT_EQ(std::string(list->ResultsLine(0)), "Non-Hrly Loads:   (Not Available)");
+    auto shown = pixels();
+    Paint(list);
+    EXPECT_TRUE(shown == pixels()) << "nothing of the old line is left";
     ActivatedAgain([this] { Replace(first); });
     EXPECT_EQ(std::string(list->ResultsLine(0)), line);
+    shown = pixels();
+    Paint(list);
+    EXPECT_TRUE(shown == pixels());
 }
