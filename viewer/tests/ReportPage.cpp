@@ -139,19 +139,6 @@ protected:
         LumiraHost::TearDown();
     }
 
-    void Paint(CView* view)
-    {
-        for (int i = 0; i < 2; ++i) {
-            view->Invalidate();
-            view->UpdateWindow();
-            program.PumpUntilIdle();
-        }
-    }
-    void Command(UINT id)
-    {
-        frame->SendMessage(WM_COMMAND, id);
-        program.PumpUntilIdle();
-    }
     // The report list; a new one each time the list comes back.
     CMainView* List() const { return dynamic_cast<CMainView*>(frame->GetActiveView()); }
     void Select(const char* name)

@@ -97,19 +97,6 @@ protected:
                 << name;
     }
 
-    void Paint(CView* view)
-    {
-        for (int i = 0; i < 2; ++i) {
-            view->Invalidate();
-            view->UpdateWindow();
-            program.PumpUntilIdle();
-        }
-    }
-    void Command(UINT id)
-    {
-        frame->SendMessage(WM_COMMAND, id);
-        program.PumpUntilIdle();
-    }
     CMainView* List() const { return dynamic_cast<CMainView*>(frame->GetActiveView()); }
     CReportView* Page() const { return dynamic_cast<CReportView*>(frame->GetActiveView()); }
     CLumiraDoc* Document() const { return dynamic_cast<CLumiraDoc*>(frame->GetActiveDocument()); }

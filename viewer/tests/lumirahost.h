@@ -49,6 +49,23 @@ protected:
         app->OnIdle(0);
         program.PumpUntilIdle();
     }
+    // A command of the frame, as a menu or a bar sends it, and what it
+    // leaves to do.
+    void Command(UINT id)
+    {
+        frame->SendMessage(WM_COMMAND, id);
+        program.PumpUntilIdle();
+    }
+    // The view painted whole, twice: a page the first paint builds is played
+    // by the second.
+    void Paint(CView* view)
+    {
+        for (int i = 0; i < 2; ++i) {
+            view->Invalidate();
+            view->UpdateWindow();
+            program.PumpUntilIdle();
+        }
+    }
     // Shuts down and closes the main window, as the program's exit does.
     void Stop()
     {
