@@ -127,11 +127,8 @@ protected:
         const std::string failed = samplerun::Run();
         ASSERT_EQ(failed, "") << "the sample's run";
         samplerun::ChooseSample(driveC);
-        // Printing goes to a PDF file of this name.
-        ASSERT_TRUE(WriteProfileString("windows", "device", "PDF file,PDFFILE,C:\\PAGE.PDF"));
-        ASSERT_TRUE(Start());
+        StartPrintingIntoPdf();
         ASSERT_NE(List(), nullptr);
-        Paint(List());
     }
     void TearDown() override
     {

@@ -62,10 +62,8 @@ protected:
         ASSERT_EQ(first.size(), second.size());
         ASSERT_NE(first, second);
         samplerun::ChooseSample(driveC);
-        ASSERT_TRUE(WriteProfileString("windows", "device", "PDF file,PDFFILE,C:\\PAGE.PDF"));
-        ASSERT_TRUE(Start());
+        StartPrintingIntoPdf();
         ASSERT_NE(List(), nullptr);
-        Paint(List());
     }
     void TearDown() override
     {

@@ -42,6 +42,15 @@ protected:
         frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
         return started;
     }
+    // Starts the viewer with its one printer writing into C:\PAGE.PDF, and
+    // paints the view it shows.
+    void StartPrintingIntoPdf()
+    {
+        ASSERT_TRUE(WriteProfileString("windows", "device", "PDF file,PDFFILE,C:\\PAGE.PDF"));
+        ASSERT_TRUE(Start());
+        ASSERT_NE(frame->GetActiveView(), nullptr);
+        Paint(frame->GetActiveView());
+    }
     // The program gone idle: the command-UI updates of the frame and bars.
     void Idle()
     {
