@@ -18,7 +18,6 @@
 #include "harness/hostprograms.h"
 #include "harness/scratch.h"
 #include "win/atomicfile.h"
-#include "win/commdlg.h"
 #include "win/filesystem.h"
 #include "win/userinternal.h"
 
