@@ -127,11 +127,8 @@ protected:
         const std::string failed = samplerun::Run();
         ASSERT_EQ(failed, "") << "the sample's run";
         samplerun::ChooseSample(driveC);
-        // Printing goes to a PDF file of this name.
-        ASSERT_TRUE(WriteProfileString("windows", "device", "PDF file,PDFFILE,C:\\PAGE.PDF"));
-        ASSERT_TRUE(Start());
+        StartPrintingIntoPdf();
         ASSERT_NE(List(), nullptr);
-        Paint(List());
     }
     void TearDown() override
     {
@@ -139,19 +136,6 @@ protected:
         LumiraHost::TearDown();
     }
 
-    void Paint(CView* view)
-    {
-        for (int i = 0; i < 2; ++i) {
-            view->Invalidate();
-            view->UpdateWindow();
-            program.PumpUntilIdle();
-        }
-    }
-    void Command(UINT id)
-    {
-        frame->SendMessage(WM_COMMAND, id);
-        program.PumpUntilIdle();
-    }
     // The report list; a new one each time the list comes back.
     CMainView* List() const { return dynamic_cast<CMainView*>(frame->GetActiveView()); }
     void Select(const char* name)
