@@ -4,8 +4,8 @@
 // the settings by a numeric project-data id: they read through
 // GetProjectDataPtr (whose storage has the type GetProjectDataType names)
 // and write through SetProjectData, which checks ranges and marks the
-// document modified. The settings are saved in the project file (.vlp)
-// beside the input file it names.
+// document modified when the project file keeps the setting. The settings
+// are saved in the project file (.vlp) beside the input file it names.
 #pragma once
 
 #include "base/textrecordfile.h"
@@ -109,6 +109,8 @@ public:
     static ProjectDataType GetProjectDataType(int16_t id);
     // `value` points to a value of the setting's type (a CString for texts).
     // 1 when stored or when the id stores nothing; 0 when unchanged or refused.
+    // A store marks the document modified when the project file keeps the
+    // setting; any other takes effect and leaves nothing to save.
     int16_t SetProjectData(const void* value, int16_t id);
     static BOOL IsDiagramSettingId(int32_t id);
 
@@ -172,6 +174,14 @@ public:
     static void RebuildFromModel(BOOL recalculateGeometry);
 
 private:
+    // The project file's sections and fields in their order, exchanged with
+    // `file`: the text record file, read or written, or a list that notes
+    // which fields the file keeps.
+    template <typename File> void ExchangeProjectFields(File& file);
+    // Whether the project file keeps the setting at `setting` (a field of
+    // this document, or storage elsewhere): it is among the fields
+    // ExchangeProjectFields exchanges.
+    BOOL ProjectFileKeeps(const void* setting);
     int16_t& ViewSetting(int16_t threeD, int16_t plan);
     BOOL CheckScheduleMonth(int16_t month) const;
     BOOL CheckScheduleDay(int16_t day) const;

@@ -357,10 +357,8 @@ int16_t CKAPEdit::StoreValue()
             return rangeRefused ? 0 : 1;
     }
     if (stored) {
-        // The document sees a change of the model by itself; a project
-        // setting is marked.
-        if (m_binding.command == 0)
-            MarkProjectModified();
+        // The document sees a change of the model by itself, and marks a
+        // stored project setting the project file keeps.
         CWnd* parent = GetParent();
         if (EditTrackingIsOn() && parent)
             ApplyControlModifications(this, parent);

@@ -106,7 +106,9 @@ TEST(ProjectData, RangesAcceptTheirBoundsAndRefuseBeyondThemSilently)
         EXPECT_EQ(SetNumber(doc, c.id, c.high), c.high == before ? 0 : 1) << c.id;
         EXPECT_EQ(SetNumber(doc, c.id, c.low), 1) << c.id;
         EXPECT_EQ(GetNumber(doc, c.id), c.low) << c.id;
-        EXPECT_TRUE(doc.IsModified()) << c.id;
+        // The component-list selector is a choice the project file does
+        // not keep.
+        EXPECT_EQ(doc.IsModified(), c.id != 271) << c.id;
     }
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts();
     CVeloraDoc doc;
@@ -114,14 +116,22 @@ TEST(ProjectData, RangesAcceptTheirBoundsAndRefuseBeyondThemSilently)
     EXPECT_EQ(doc.m_fLatitude, 0.0f);
 }
 
+// The dialogs' settings, the building spreadsheet's table and the schedule
+// editor's compare weeks are taken as any other, but the project file does
+// not keep them: nothing to save.
 TEST(ProjectData, SettingsWithoutRangeTakeAnyValueOfTheirType)
 {
-    const int16_t ids[] = {251, 345, 445, 505, 515, 525, 535, 705, 901, 971, 1001, 1101, 1601, 1611, 660};
-    for (int16_t id : ids) {
+    const struct {
+        int16_t id;
+        bool kept;
+    } cases[] = {{251, true},   {345, true},  {445, true},   {505, true},   {515, true},
+                 {525, true},   {535, true},  {705, true},   {901, false},  {971, false},
+                 {1001, false}, {1101, true}, {1601, false}, {1611, false}, {660, true}};
+    for (const auto& c : cases) {
         CVeloraDoc doc;
-        EXPECT_EQ(SetNumber(doc, id, -32768), 1) << id;
-        EXPECT_EQ(GetNumber(doc, id), -32768) << id;
-        EXPECT_TRUE(doc.IsModified()) << id;
+        EXPECT_EQ(SetNumber(doc, c.id, -32768), 1) << c.id;
+        EXPECT_EQ(GetNumber(doc, c.id), -32768) << c.id;
+        EXPECT_EQ(doc.IsModified(), c.kept) << c.id;
     }
     CVeloraDoc doc;
     EXPECT_EQ(SetNumber(doc, 661, 7.25), 1);
