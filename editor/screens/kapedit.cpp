@@ -396,16 +396,10 @@ BOOL CKAPEdit::StoreModelValue(const CString& text, CString& message, BOOL& rang
         message = "Error encountered creating TITLE component.";
         return FALSE;
     }
-    if (IsNumericDataType(b.dataType, TRUE)) {
-        if (!CheckValueRange(b.command, b.keyword, ParseNumberText(text), b.precisionOrLimit, message, 0)) {
-            rangeRefused = TRUE;
-            return FALSE;
-        }
-        // A caution: shown, and the value kept.
-        if (!message.IsEmpty()) {
-            AfxMessageBox(message);
-            message.Empty();
-        }
+    if (IsNumericDataType(b.dataType, TRUE) &&
+        !AcceptTypedNumber(b.command, b.keyword, text, b.precisionOrLimit, 0)) {
+        rangeRefused = TRUE;
+        return FALSE;
     }
     SHORT status = 0;
     {

@@ -7,6 +7,7 @@
 #include "gridcells.h"
 #include "vynnames.h"
 
+#include "app/projectopendlg.h"
 #include "dialogs/deletedlg.h"
 #include "dialogs/keyworddlgs.h"
 #include "dialogs/renamelinkdlg.h"
@@ -17,8 +18,12 @@
 #include "screens/kapcombo.h"
 #include "screens/screenpaint.h"
 
+#include "harness/scratch.h"
+#include "kitentry.h"
+#include "panorix/pxconfig.h"
 #include "spread/spread.h"
 #include "tessaro/tessaro.h"
+#include "win/filesystem.h"
 
 #include <gtest/gtest.h>
 
@@ -31,12 +36,15 @@ constexpr int16_t BuildingSpreadsheetState = 3;
 constexpr int16_t FloorViewState = 5;
 constexpr int16_t FloorState = 6;
 constexpr int16_t ExteriorWallState = 7;
+constexpr int16_t WindowState = 8;
 constexpr int16_t ZoneLoadsState = 13;
 constexpr UINT SpaceXEdit = 12034;
-constexpr UINT WallSpaceBox = 12706;              // the attachments' Space of an exterior wall
-constexpr UINT OccupancyBox = 12111;              // the zone loads' occupancy schedule
-constexpr UINT ProjectTitleEdit = 29002;          // Project Data's title
-constexpr int16_t SpreadsheetTableSetting = 1001; // the table the building spreadsheet shows
+constexpr UINT WindowHeightEdit = 12064;
+constexpr UINT WallSpaceBox = 12706;        // the attachments' Space of an exterior wall
+constexpr UINT OccupancyBox = 12111;        // the zone loads' occupancy schedule
+constexpr UINT ProjectTitleEdit = 29002;    // Project Data's title
+constexpr UINT SpreadsheetTableBox = 11511; // the table the building spreadsheet shows
+constexpr UINT CompareByDateButton = 31560; // the schedule editor's compare-weeks mode
 
 std::string NameOf(LONG command, LONG reference)
 {
@@ -155,10 +163,67 @@ protected:
         }
         return weeks;
     }
+    // The grid of the building spreadsheet, showing the table chosen in
+    // the box above it.
+    CKAPSpread* BuildingTable(const char* table)
+    {
+        Show(BuildingSpreadsheetState);
+        auto* box = Find<CKAPComboBox>(View(), SpreadsheetTableBox);
+        EXPECT_NE(box, nullptr);
+        if (!box)
+            return nullptr;
+        ChooseInList(*box, table);
+        return dynamic_cast<CKAPSpread*>(CWnd::FromHandlePermanent(program.FindByClass(spread::ClassName)));
+    }
+    // A double click on a cell of the grid, as a person gives it.
+    void DoubleClickCell(CKAPSpread* grid, int32_t column, int32_t row)
+    {
+        auto rectOf =
+            KitEntry<spread::entry::GetCellRectProc>(spread::GridModule, spread::entry::GetCellRect);
+        ASSERT_TRUE(rectOf);
+        RECT cell{};
+        ASSERT_TRUE(rectOf(grid->m_hWnd, column, row, &cell));
+        POINT centre{static_cast<int16_t>((cell.left + cell.right) / 2),
+                     static_cast<int16_t>((cell.top + cell.bottom) / 2)};
+        ::ClientToScreen(grid->m_hWnd, &centre);
+        program.Click(centre.x, centre.y);
+        program.Click(centre.x, centre.y);
+        program.PumpUntilIdle();
+    }
+    // The schedule editor's compare-weeks page, from the occupancy box's
+    // quick menu: the mode button clicked, and OK.
+    void ChooseCompareWeeksMode(UINT button)
+    {
+        ASSERT_NO_FATAL_FAILURE(Show(ZoneLoadsState));
+        HWND box = program.FindById(frame->m_hWnd, OccupancyBox);
+        ASSERT_TRUE(box);
+        ::SetFocus(box);
+        program.WhenWindowAppears("Edit/View Schedule Data", [this, button](HWND sheet) {
+            auto* editor = dynamic_cast<CSchedTabDlg*>(CWnd::FromHandlePermanent(sheet));
+            ASSERT_NE(editor, nullptr);
+            editor->SetActivePage(1, TRUE);
+            program.WhenIdle([this, editor, button, sheet] {
+                HWND pressed = program.FindById(editor->GetActivePage()->m_hWnd, static_cast<int>(button));
+                ASSERT_TRUE(pressed);
+                ClickOn(pressed);
+                program.WhenIdle([sheet] { PostMessage(sheet, WM_COMMAND, IDOK, 0); });
+            });
+        });
+        SetQuickMenuFlags(static_cast<uint16_t>(1u << (ID_QUICK_SCHEDULE - ID_QUICK_FIRST)));
+        frame->SendMessage(WM_COMMAND, ID_QUICK_SCHEDULE, 0);
+        program.PumpUntilIdle();
+    }
+    // The open project's file as it lies on the disk.
+    static std::string SavedProject()
+    {
+        return harness::ReadHostFile(dosfs::HostPath(static_cast<LPCSTR>(GetCurrentDoc()->GetPathName())));
+    }
     // Whether File Exit asked to save (answered Yes when `expected`); the
-    // editor is then started again on the project as saved.
+    // editor is then started again on the project as saved, chosen in the
+    // project-open dialog.
     bool ExitAndOpenAgain(bool expected)
     {
+        const CString path = GetCurrentDoc()->GetPathName();
         const size_t shown = program.MessageBoxesShown().size();
         if (expected)
             program.AnswerMessageBox("Save Changes", IDYES);
@@ -170,7 +235,24 @@ protected:
         EXPECT_EQ(app->ExitInstance(), 0);
         started = FALSE;
         Stop();
-        StartOnSample();
+        EXPECT_TRUE(WriteIniInt("options", "ConfirmExistence", 0));
+        EXPECT_TRUE(Start(IDOK, "", [path](HWND dialog) {
+            CProjectList& projects = GetProjectList();
+            for (int i = 0; i < projects.GetCount(); ++i) {
+                CString listed;
+                if (projects.GetProjectPath(static_cast<int16_t>(i), listed) &&
+                    listed.CompareNoCase(path) == 0) {
+                    CProjectOpenDlg::m_pProjectList->SetCurSel(i);
+                    HWND list = CProjectOpenDlg::m_pProjectList->m_hWnd;
+                    SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(list)),
+                                MAKELPARAM(list.value(), LBN_SELCHANGE));
+                }
+            }
+        }));
+        EXPECT_NE(frame, nullptr);
+        if (frame) {
+            EXPECT_EQ(GetCurrentDoc()->GetPathName().CompareNoCase(path), 0) << static_cast<LPCSTR>(path);
+        }
         return asked;
     }
 };
@@ -198,6 +280,13 @@ TEST_F(ProjectChanges, ExitAsksToSaveExactlyWhenAChangeWasMadeAndTheSaveKeepsIt)
     };
     auto thirdFloor = [&] { return std::to_string(ComponentNamed("FLOOR", "Third floor") > 0); };
     auto title = [&] { return std::string(GetCurrentDoc()->m_strProjectTitle); };
+    const LONG window = VynCommandIndex("WINDOW");
+    auto windowHeight = [&] {
+        float height = 0;
+        VYNRETRIEVEDATA(window, VynKeywordIndex("WINDOW", "HEIGHT"), &height,
+                        GETVYNFIRSTREFERENCEINDEX(window), 0, -1, 0, -1, -1, -1, -1, 0, 2);
+        return std::to_string(height);
+    };
 
     const struct {
         const char* road;
@@ -233,12 +322,7 @@ TEST_F(ProjectChanges, ExitAsksToSaveExactlyWhenAChangeWasMadeAndTheSaveKeepsIt)
          false},
         {"a parent chosen in the grid", [&] { return parentOf(space, "Open office ground"); },
          [&] {
-             // The building spreadsheet's table of spaces: the table is a
-             // setting the project does not save, taken here as shown.
-             *static_cast<int16_t*>(GetCurrentDoc()->GetProjectDataPtr(SpreadsheetTableSetting)) = 1;
-             ASSERT_NO_FATAL_FAILURE(Show(BuildingSpreadsheetState));
-             auto* grid =
-                 dynamic_cast<CKAPSpread*>(CWnd::FromHandlePermanent(program.FindByClass(spread::ClassName)));
+             CKAPSpread* grid = BuildingTable("Spaces");
              ASSERT_NE(grid, nullptr);
              ASSERT_EQ(CellText(grid, 1, 1), "Open office ground");
              ChooseInCell(
@@ -308,6 +392,59 @@ TEST_F(ProjectChanges, ExitAsksToSaveExactlyWhenAChangeWasMadeAndTheSaveKeepsIt)
              Menu('e', "Project Data...");
          },
          true},
+        // What a screen or dialog shows, which the project file does not
+        // keep: shown at once, and nothing to save.
+        {"the building spreadsheet's table chosen", SavedProject,
+         [&] {
+             CKAPSpread* grid = BuildingTable("Windows");
+             ASSERT_NE(grid, nullptr);
+             EXPECT_EQ(grid->m_nConfigIndex, 5) << "the windows shown";
+         },
+         false},
+        {"the schedule editor's compare-weeks mode chosen", SavedProject,
+         [&] {
+             ChooseCompareWeeksMode(CompareByDateButton);
+             const void* mode = GetCurrentDoc()->GetProjectDataPtr(1611);
+             ASSERT_NE(mode, nullptr);
+             EXPECT_EQ(*static_cast<const int16_t*>(mode), 1) << "the weeks compared by date";
+         },
+         false},
+        // A double click opens the cell's edit with the caret after its
+        // text, so what is typed is added to it: "1.501.8" is no number,
+        // and is told so as the data window tells it.
+        {"an entry the spreadsheet refuses", windowHeight,
+         [&] {
+             CKAPSpread* grid = BuildingTable("Windows");
+             ASSERT_NE(grid, nullptr);
+             ASSERT_EQ(CellText(grid, 1, 1), NameOf(window, GETVYNFIRSTREFERENCEINDEX(window)));
+             int32_t height = 0;
+             for (int32_t column = 1; column <= 12 && !height; ++column) {
+                 grid->SelectColumnDefinition(column, 1);
+                 if (grid->m_pColumn && grid->m_pColumn->m_strTitle == "Height")
+                     height = column;
+             }
+             ASSERT_GT(height, 0) << "the Height column";
+             const std::string shown = CellText(grid, height, 1);
+             const size_t boxes = program.MessageBoxesShown().size();
+             program.AnswerMessageBox("Not a number.", IDOK);
+             ASSERT_NO_FATAL_FAILURE(DoubleClickCell(grid, height, 1));
+             program.TypeText("1.8\n");
+             program.PumpUntilIdle();
+             ASSERT_EQ(program.MessageBoxesShown().size(), boxes + 1) << "the refusal is told";
+             const std::string told = program.MessageBoxesShown().back().text;
+             grid =
+                 dynamic_cast<CKAPSpread*>(CWnd::FromHandlePermanent(program.FindByClass(spread::ClassName)));
+             ASSERT_NE(grid, nullptr);
+             EXPECT_EQ(CellText(grid, height, 1), shown) << "the stored height shown again";
+             // The same entry in the window's data window.
+             SETACTIVEVYNREFERENCE(GETVYNFIRSTREFERENCEINDEX(window), 0, 1);
+             ASSERT_NO_FATAL_FAILURE(Show(WindowState));
+             program.AnswerMessageBox("Not a number.", IDOK);
+             TypeIntoEdit(View()->GetDlgItem(WindowHeightEdit), "1.501.8");
+             ASSERT_EQ(program.MessageBoxesShown().size(), boxes + 2);
+             EXPECT_EQ(told, program.MessageBoxesShown().back().text) << "as the data window tells it";
+         },
+         false},
     };
     for (const auto& each : roads) {
         SCOPED_TRACE(each.road);
