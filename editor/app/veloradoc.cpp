@@ -680,9 +680,23 @@ BOOL CVeloraDoc::ConfirmInputFileOutside(const char* projectPath) const
     return AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
+BOOL CVeloraDoc::FitsProjectFile(const CString& text, const char* what)
+{
+    if (text.GetLength() <= KeptTextLength)
+        return TRUE;
+    CString message;
+    message.Format("The %s \"%s\" is %d characters long, and a project file keeps no more than %d.  The "
+                   "project's %s stays as it was.",
+                   what, static_cast<const char*>(text), text.GetLength(), KeptTextLength, what);
+    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+}
+
 void CVeloraDoc::SetUserLibrary(const char* name)
 {
     if (name && m_strUserLibrary.CompareNoCase(name) != 0) {
+        if (!FitsProjectFile(name, "user library"))
+            return;
         int16_t linked = VYNGETNUMORRESETUSERLIBLINKS(1);
         if (linked > 0) {
             CString question;
@@ -696,6 +710,8 @@ void CVeloraDoc::SetUserLibrary(const char* name)
         }
         m_strUserLibrary = name;
         m_strUserLibrary.MakeUpper();
+        if (ProjectFileKeeps(&m_strUserLibrary))
+            SetModifiedFlag();
     }
     m_nUserLibraryIndex = 0;
     for (int16_t i = 1; i < PXGETNUMBEROFLIBRARIES(); ++i) {

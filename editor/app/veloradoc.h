@@ -103,7 +103,9 @@ public:
     ~CVeloraDoc() override;
 
     static constexpr int16_t ProjectFileVersion = 4;
-    static constexpr int TitleReadLength = 40;
+    // The characters of a text (the title, a file's name, the weather
+    // location) the project file keeps: what reopening shows.
+    static constexpr int KeptTextLength = velora::QuotedTextLimit;
 
     void* GetProjectDataPtr(int16_t id);
     static ProjectDataType GetProjectDataType(int16_t id);
@@ -113,10 +115,15 @@ public:
     // setting; any other takes effect and leaves nothing to save.
     int16_t SetProjectData(const void* value, int16_t id);
     static BOOL IsDiagramSettingId(int32_t id);
+    // Whether the project file keeps the text whole; else says so in a
+    // message box, naming what the text is ("weather file"), and FALSE:
+    // the caller keeps what the project had.
+    static BOOL FitsProjectFile(const CString& text, const char* what);
 
     // Makes `name` the user library (null: the current one again) and finds
     // its index in PANORIX's library list; asks first when components are
-    // linked to entries of the library being replaced.
+    // linked to entries of the library being replaced, and refuses a name
+    // longer than the project file keeps.
     void SetUserLibrary(const char* name);
     // Whether [paths] QENZPath + the user library's file name can be opened.
     BOOL UserLibraryFileExists() const;

@@ -1,6 +1,7 @@
 #include "screens/kapedit.h"
 
 #include "base/drawing.h"
+#include "base/textrecordfile.h"
 #include "screens/controlservices.h"
 #include "screens/frameservices.h"
 #include "screens/kapdlg.h"
@@ -221,6 +222,14 @@ BOOL CKAPEdit::CreateFromItem(CWnd* parent, const CPXControl& item, int yOffset,
 
 void CKAPEdit::FinishCreation(int16_t floatScaling)
 {
+    // A project setting's text lives in the project file, which keeps no
+    // more of a text than QuotedTextLimit characters: the edit takes no
+    // more, typed or pasted, so what it shows is what reopening shows.
+    if (m_binding.command == 0 && TakesText() && m_binding.precisionOrLimit > 0) {
+        m_binding.precisionOrLimit =
+            static_cast<int16_t>(std::min<int>(m_binding.precisionOrLimit, velora::QuotedTextLimit));
+        LimitText(m_binding.precisionOrLimit);
+    }
     m_bProgramCreated = 1;
     m_binding.valueStatus = m_binding.command == 0 ? 100 : 0;
     m_bCommas = IsRunPeriodYear(m_binding.command, m_binding.keyword) ? 0 : 1;

@@ -11,6 +11,7 @@
 #include "dialogs/deletedlg.h"
 #include "dialogs/keyworddlgs.h"
 #include "dialogs/renamelinkdlg.h"
+#include "dialogs/rundlgs.h"
 #include "dialogs/schedannpage.h"
 #include "dialogs/schededitor.h"
 #include "res/veloraids.h"
@@ -27,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -45,6 +48,12 @@ constexpr UINT OccupancyBox = 12111;        // the zone loads' occupancy schedul
 constexpr UINT ProjectTitleEdit = 29002;    // Project Data's title
 constexpr UINT SpreadsheetTableBox = 11511; // the table the building spreadsheet shows
 constexpr UINT CompareByDateButton = 31560; // the schedule editor's compare-weeks mode
+constexpr UINT WeatherFileCommand = 31510;  // the locate screen's "Weather File..."
+constexpr UINT LibraryBox = 31515;          // the user library's list
+// Installed weather directories whose names make the path of a weather file
+// in them as long as a project file keeps, and one character longer.
+constexpr const char* WeatherDirectory40 = "TYPICALYEARSFORTHEREGIONAROUNDI";
+constexpr const char* WeatherDirectory41 = "TYPICALYEARSFORTHEREGIONAROUNDIT";
 
 std::string NameOf(LONG command, LONG reference)
 {
@@ -213,6 +222,22 @@ protected:
         frame->SendMessage(WM_COMMAND, ID_QUICK_SCHEDULE, 0);
         program.PumpUntilIdle();
     }
+    // Two weather directories of this test's own, one of each length, each
+    // holding a copy of an installed file.
+    static void InstallLongWeatherDirectories()
+    {
+        namespace fs = std::filesystem;
+        const std::string file = dosfs::HostPath("C:\\VELORA\\WEATHER\\TMY\\NEWYORNY.BIN");
+        for (const char* directory : {WeatherDirectory40, WeatherDirectory41}) {
+            const std::string into = dosfs::HostPath(std::string("C:\\LONG\\") + directory);
+            fs::create_directories(into);
+            fs::copy_file(file, into + "/NEWYORNY.BIN");
+        }
+        ASSERT_TRUE(WriteIniString("paths", "WeatherPath", "C:\\LONG\\"));
+        ASSERT_TRUE(WriteIniInt("WeatherSubDirs", "NumberOfSubDirs", 2));
+        ASSERT_TRUE(WriteIniString("WeatherSubDirs", "WthrSubDir1", WeatherDirectory40));
+        ASSERT_TRUE(WriteIniString("WeatherSubDirs", "WthrSubDir2", WeatherDirectory41));
+    }
     // The open project's file as it lies on the disk.
     static std::string SavedProject()
     {
@@ -254,6 +279,47 @@ protected:
             EXPECT_EQ(GetCurrentDoc()->GetPathName().CompareNoCase(path), 0) << static_cast<LPCSTR>(path);
         }
         return asked;
+    }
+    // Types the text into the edit of Project Data, and Done.
+    void TypeInProjectData(UINT edit, const std::string& text)
+    {
+        program.WhenWindowAppears("Project Data", [this, edit, text](HWND dialog) {
+            program.WhenIdle([this, dialog, edit, text] {
+                HWND field = program.FindById(dialog, static_cast<int>(edit));
+                ASSERT_TRUE(field);
+                ::SetFocus(field);
+                ::SendMessage(field, EM_SETSEL, 0, MAKELPARAM(0, -1));
+                program.TypeText(text);
+                ClickOn(program.FindById(dialog, IDOK));
+            });
+        });
+        Menu('e', "Project Data...");
+    }
+    // The weather file dialog of the locate screen's button: the installed
+    // file whose line ends in `file` chosen, and OK.
+    void ChooseWeatherFile(const char* file)
+    {
+        program.WhenIdle([this, file] {
+            CListBox* installed = CWeatherDlg::m_pInstalledList;
+            ASSERT_NE(installed, nullptr);
+            int line = -1;
+            for (int i = 0; i < installed->GetCount() && line < 0; ++i) {
+                CString text;
+                installed->GetText(i, text);
+                if (text.Right(static_cast<int>(std::strlen(file))).CompareNoCase(file) == 0)
+                    line = i;
+            }
+            ASSERT_GE(line, 0) << file;
+            installed->SetCurSel(line);
+            ClickOn(CWeatherDlg::m_pOkButton->m_hWnd);
+            // A choice refused leaves the dialog open.
+            program.WhenIdle([] {
+                if (CWeatherDlg::m_pOkButton)
+                    CWeatherDlg::m_pOkButton->GetParent()->PostMessage(WM_COMMAND, IDCANCEL, 0);
+            });
+        });
+        frame->ScreenButtonCommand(WeatherFileCommand);
+        program.PumpUntilIdle();
     }
 };
 
@@ -457,6 +523,119 @@ TEST_F(ProjectChanges, ExitAsksToSaveExactlyWhenAChangeWasMadeAndTheSaveKeepsIt)
         EXPECT_EQ(each.read(), after) << "saved and opened again";
     }
     EXPECT_FALSE(ExitAndOpenAgain(false)) << "a project opened and left alone";
+}
+
+// Every text the project file keeps, entered through the control a person
+// gives it with, at the longest the control takes: the project holds what
+// the control showed, and holds it whole when saved and opened again.
+TEST_F(ProjectChanges, EachTextTheProjectKeepsReadsBackWholeAtTheLongestItsControlTakes)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnSample());
+    ASSERT_NO_FATAL_FAILURE(InstallLongWeatherDirectories());
+    const std::string typed = "Sixty characters typed into a text field, more than it takes";
+    ASSERT_EQ(typed.size(), 60u);
+    const std::string kept = typed.substr(0, 40);
+    auto text = [](CString ProjectSettings::*field) {
+        return [field] { return std::string(static_cast<LPCSTR>(GetCurrentDoc()->*field)); };
+    };
+    const struct {
+        const char* road;
+        std::function<std::string()> read;
+        std::function<void()> enter;
+        std::string entered;
+    } texts[] = {
+        {"the title typed in Project Data", text(&ProjectSettings::m_strProjectTitle),
+         [&] { TypeInProjectData(29002, typed); }, kept},
+        {"the weather location typed in Project Data", text(&ProjectSettings::m_strWeatherLocation),
+         [&] { TypeInProjectData(29003, typed); }, kept},
+        {"the weather file typed in Project Data", text(&ProjectSettings::m_strWeatherFile),
+         [&] { TypeInProjectData(29004, typed); }, kept},
+        {"the weather file chosen in its dialog", text(&ProjectSettings::m_strWeatherFile),
+         [&] { ChooseWeatherFile(std::string(WeatherDirectory40).append("\\NEWYORNY.BIN").c_str()); },
+         std::string(WeatherDirectory40) + "\\NEWYORNY"},
+        {"the user library chosen in its list", text(&ProjectSettings::m_strUserLibrary),
+         [&] {
+             auto* box = new CKAPComboBox;
+             ASSERT_TRUE(box->Create(WS_VISIBLE, CRect(10, 10, 250, 120), View(), LibraryBox,
+                                     ControlTypeCombo, 0, 1, 21, "", 0, 20, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0));
+             // The list shows the first library while the project has none:
+             // the choice is stored as the list's own.
+             ASSERT_EQ(box->SetCurSel(box->FindStringExact(-1, "USER LIBRARY")), 0);
+             program.AnswerMessageBox("linked to current user library entries", IDOK);
+             box->SendMessage(WM_STOREVALUE);
+             program.PumpUntilIdle();
+             box->DestroyWindow();
+         },
+         "USER LIBRARY"},
+        {"the title typed in File New, and the input file named in Save Project As",
+         [] {
+             return std::string(static_cast<LPCSTR>(GetCurrentDoc()->m_strProjectTitle)) + " | " +
+                    static_cast<LPCSTR>(GetCurrentDoc()->m_strInputFile);
+         },
+         [&] {
+             program.WhenWindowAppears("New Project", [this, typed](HWND dialog) {
+                 HWND field = program.FindById(dialog, 29020);
+                 ASSERT_TRUE(field);
+                 ::SetFocus(field);
+                 program.TypeText(typed);
+                 program.Key(VK_TAB);
+                 ClickOn(program.FindById(dialog, IDOK));
+             });
+             Menu('f', "New...");
+             EXPECT_STREQ(GetCurrentDoc()->m_strProjectTitle, kept.c_str());
+             // A new project is saved under names of its own; the input
+             // file's name takes eight characters and the extension.
+             program.WhenWindowAppears("Project Data - Save As",
+                                       [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDOK, 0); });
+             program.WhenWindowAppears("Save Project As", [this](HWND dialog) {
+                 program.WhenIdle([this, dialog] {
+                     ::SetFocus(program.FindById(dialog, 31722));
+                     program.TypeText("TEXTS");
+                 });
+                 program.WhenIdle([this, dialog] {
+                     HWND input = program.FindById(dialog, 31724);
+                     ::SetFocus(input);
+                     ::SendMessage(input, EM_SETSEL, 0, MAKELPARAM(0, -1));
+                     program.TypeText("ABCDEFGH");
+                     ClickOn(program.FindById(dialog, IDOK));
+                 });
+             });
+             Menu('f', "Save As...");
+             ASSERT_EQ(GetCurrentDoc()->GetPathName().CompareNoCase("C:\\VELORA\\PROJECTS\\TEXTS\\TEXTS.VLP"),
+                       0);
+         },
+         kept + " | ABCDEFGH.INP"},
+    };
+    for (const auto& each : texts) {
+        SCOPED_TRACE(each.road);
+        each.enter();
+        EXPECT_EQ(each.read(), each.entered) << "what the control took";
+        ExitAndOpenAgain(GetCurrentDoc()->IsModified());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(each.read(), each.entered) << "saved and opened again";
+    }
+}
+
+// A weather file whose path is longer than a project file keeps is refused
+// with a message that says so: the project keeps its weather file and is
+// not marked, and the dialog stays open for another choice.
+TEST_F(ProjectChanges, AWeatherFileWhosePathTheProjectCannotKeepIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnSample());
+    ASSERT_NO_FATAL_FAILURE(InstallLongWeatherDirectories());
+    CVeloraDoc* document = GetCurrentDoc();
+    const CString before = document->m_strWeatherFile;
+    const CString location = document->m_strWeatherLocation;
+    program.AnswerMessageBox("a project file keeps", IDOK);
+    ChooseWeatherFile(std::string(WeatherDirectory41).append("\\NEWYORNY.BIN").c_str());
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+    const std::string told = program.MessageBoxesShown()[0].text;
+    EXPECT_NE(told.find(std::string(WeatherDirectory41) + "\\NEWYORNY"), std::string::npos) << told;
+    EXPECT_NE(told.find("41"), std::string::npos) << told;
+    EXPECT_NE(told.find("40"), std::string::npos) << told;
+    EXPECT_STREQ(document->m_strWeatherFile, before);
+    EXPECT_STREQ(document->m_strWeatherLocation, location);
+    EXPECT_FALSE(document->IsModified());
 }
 
 } // namespace
