@@ -134,26 +134,33 @@ protected:
         program.PumpUntilIdle();
         EXPECT_FALSE(IsWindow(dialog));
     }
-    // The occupancy schedule's annual page, from its box's quick menu: the
-    // week button pressed on the row.
-    void PressWeekButton(int16_t button, int32_t row)
+    // The occupancy schedule's editor, from its box's quick menu: `inside`
+    // works the open sheet and closes it.
+    void RunOccupancySchedule(std::function<void(CSchedTabDlg&)> inside)
     {
         ASSERT_NO_FATAL_FAILURE(Show(ZoneLoadsState));
         HWND box = program.FindById(frame->m_hWnd, OccupancyBox);
         ASSERT_TRUE(box);
         ::SetFocus(box);
-        program.WhenWindowAppears("Edit/View Schedule Data", [button, row](HWND sheet) {
+        program.WhenWindowAppears("Edit/View Schedule Data", [inside](HWND sheet) {
             auto* editor = dynamic_cast<CSchedTabDlg*>(CWnd::FromHandlePermanent(sheet));
             ASSERT_NE(editor, nullptr);
-            auto* page = dynamic_cast<CSchAnnTabDlgPage*>(editor->GetPage(0));
-            ASSERT_TRUE(page && page->m_pGrid);
-            page->m_pGrid->SetActiveCell(1, row);
-            page->SendMessage(WM_STOREVALUE, static_cast<WPARAM>(button), 0);
-            PostMessage(sheet, WM_COMMAND, IDCANCEL, 0);
+            inside(*editor);
         });
         SetQuickMenuFlags(static_cast<uint16_t>(1u << (ID_QUICK_SCHEDULE - ID_QUICK_FIRST)));
         frame->SendMessage(WM_COMMAND, ID_QUICK_SCHEDULE, 0);
         program.PumpUntilIdle();
+    }
+    // The annual page: the week button pressed on the row.
+    void PressWeekButton(int16_t button, int32_t row)
+    {
+        RunOccupancySchedule([button, row](CSchedTabDlg& editor) {
+            auto* page = dynamic_cast<CSchAnnTabDlgPage*>(editor.GetPage(0));
+            ASSERT_TRUE(page && page->m_pGrid);
+            page->m_pGrid->SetActiveCell(1, row);
+            page->SendMessage(WM_STOREVALUE, static_cast<WPARAM>(button), 0);
+            editor.PostMessage(WM_COMMAND, IDCANCEL, 0);
+        });
     }
     static std::string Weeks()
     {
@@ -199,28 +206,19 @@ protected:
         program.Click(centre.x, centre.y);
         program.PumpUntilIdle();
     }
-    // The schedule editor's compare-weeks page, from the occupancy box's
-    // quick menu: the mode button clicked, and OK.
+    // The compare-weeks page: the mode button clicked, and OK.
     void ChooseCompareWeeksMode(UINT button)
     {
-        ASSERT_NO_FATAL_FAILURE(Show(ZoneLoadsState));
-        HWND box = program.FindById(frame->m_hWnd, OccupancyBox);
-        ASSERT_TRUE(box);
-        ::SetFocus(box);
-        program.WhenWindowAppears("Edit/View Schedule Data", [this, button](HWND sheet) {
-            auto* editor = dynamic_cast<CSchedTabDlg*>(CWnd::FromHandlePermanent(sheet));
-            ASSERT_NE(editor, nullptr);
-            editor->SetActivePage(1, TRUE);
-            program.WhenIdle([this, editor, button, sheet] {
-                HWND pressed = program.FindById(editor->GetActivePage()->m_hWnd, static_cast<int>(button));
+        RunOccupancySchedule([this, button](CSchedTabDlg& editor) {
+            editor.SetActivePage(1, TRUE);
+            CSchedTabDlg* sheet = &editor;
+            program.WhenIdle([this, sheet, button] {
+                HWND pressed = program.FindById(sheet->GetActivePage()->m_hWnd, static_cast<int>(button));
                 ASSERT_TRUE(pressed);
                 ClickOn(pressed);
-                program.WhenIdle([sheet] { PostMessage(sheet, WM_COMMAND, IDOK, 0); });
+                program.WhenIdle([sheet] { sheet->PostMessage(WM_COMMAND, IDOK, 0); });
             });
         });
-        SetQuickMenuFlags(static_cast<uint16_t>(1u << (ID_QUICK_SCHEDULE - ID_QUICK_FIRST)));
-        frame->SendMessage(WM_COMMAND, ID_QUICK_SCHEDULE, 0);
-        program.PumpUntilIdle();
     }
     // Two weather directories of this test's own, one of each length, each
     // holding a copy of an installed file.

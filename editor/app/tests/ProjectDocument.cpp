@@ -5,6 +5,7 @@
 #include "editorcore.h"
 #include "plan/geometrysettings.h"
 #include "screens/frameservices.h"
+#include "settingnumbers.h"
 
 #include "harness/headless.h"
 #include "harness/messageboxes.h"
@@ -21,45 +22,8 @@
 
 using velora::testing::SettingsTest;
 
-namespace {
-
-// Stores a number of the setting's own type.
-int16_t SetNumber(CVeloraDoc& doc, int16_t id, double value)
-{
-    switch (CVeloraDoc::GetProjectDataType(id)) {
-    case ProjectDataType::Long: {
-        auto v = static_cast<int32_t>(value);
-        return doc.SetProjectData(&v, id);
-    }
-    case ProjectDataType::Float: {
-        auto v = static_cast<float>(value);
-        return doc.SetProjectData(&v, id);
-    }
-    case ProjectDataType::Double:
-        return doc.SetProjectData(&value, id);
-    default: {
-        auto v = static_cast<int16_t>(value);
-        return doc.SetProjectData(&v, id);
-    }
-    }
-}
-
-double GetNumber(CVeloraDoc& doc, int16_t id)
-{
-    void* p = doc.GetProjectDataPtr(id);
-    switch (CVeloraDoc::GetProjectDataType(id)) {
-    case ProjectDataType::Long:
-        return *static_cast<int32_t*>(p);
-    case ProjectDataType::Float:
-        return *static_cast<float*>(p);
-    case ProjectDataType::Double:
-        return *static_cast<double*>(p);
-    default:
-        return *static_cast<int16_t*>(p);
-    }
-}
-
-} // namespace
+using velora::testing::GetNumber;
+using velora::testing::SetNumber;
 
 TEST(ProjectData, RangesAcceptTheirBoundsAndRefuseBeyondThemSilently)
 {

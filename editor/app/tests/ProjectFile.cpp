@@ -7,6 +7,7 @@
 #include "editorcore.h"
 #include "plan/planpointpool.h"
 #include "screens/screenservices.h"
+#include "settingnumbers.h"
 
 #include "harness/headless.h"
 #include "harness/messageboxes.h"
@@ -197,34 +198,9 @@ TEST_F(ProjectFile, AStoredSettingMarksTheProjectExactlyWhenTheFileKeepsIt)
             CString other("Another text");
             stored = doc.SetProjectData(&other, id);
         } else {
-            const double now = [&]() -> double {
-                switch (type) {
-                case ProjectDataType::Long:
-                    return *static_cast<int32_t*>(storage);
-                case ProjectDataType::Float:
-                    return *static_cast<float*>(storage);
-                case ProjectDataType::Double:
-                    return *static_cast<double*>(storage);
-                default:
-                    return *static_cast<int16_t*>(storage);
-                }
-            }();
-            for (double other : {now + 1, now - 1}) {
-                if (type == ProjectDataType::Long) {
-                    auto value = static_cast<int32_t>(other);
-                    stored = doc.SetProjectData(&value, id);
-                } else if (type == ProjectDataType::Float) {
-                    auto value = static_cast<float>(other);
-                    stored = doc.SetProjectData(&value, id);
-                } else if (type == ProjectDataType::Double) {
-                    stored = doc.SetProjectData(&other, id);
-                } else {
-                    auto value = static_cast<int16_t>(other);
-                    stored = doc.SetProjectData(&value, id);
-                }
-                if (stored)
-                    break;
-            }
+            const double now = velora::testing::GetNumber(doc, id);
+            stored =
+                velora::testing::SetNumber(doc, id, now + 1) || velora::testing::SetNumber(doc, id, now - 1);
         }
         const bool modified = doc.IsModified();
         ASSERT_TRUE(Save(doc));
