@@ -31,21 +31,16 @@ constexpr int16_t ThreeDViewState = 4;
 constexpr int16_t FloorViewState = 5;
 constexpr int16_t FloorState = 6;
 constexpr int16_t ExteriorWindowState = 8;
-constexpr UINT WindowWallBox = 12716;             // the attachments' Wall of a window
-constexpr UINT WindowXEdit = 12062;               // the exterior window's X Offset
-constexpr UINT SpaceHeightEdit = 12040;           // the space's Height
-constexpr UINT FloorAzimuthEdit = 12346;          // Floor Dimensions' Azimuth
+constexpr UINT WindowWallBox = 12716;         // the attachments' Wall of a window
+constexpr UINT WindowXEdit = 12062;           // the exterior window's X Offset
+constexpr UINT SpaceHeightEdit = 12040;       // the space's Height
+constexpr UINT FloorDimensionsButton = 10204; // the floor's "Dimensions..."
+constexpr UINT FloorAzimuthEdit = 12346;      // Floor Dimensions' Azimuth
+constexpr UINT PolygonEditor = 31030;
 constexpr int16_t SpreadsheetTableSetting = 1001; // the table the building spreadsheet shows
 
-class GeometryViews : public AppHost {
+class GeometryViews : public SampleHost {
 protected:
-    void TearDown() override
-    {
-        if (frame && frame->GetActiveDocument())
-            frame->GetActiveDocument()->SetModifiedFlag(FALSE);
-        AppHost::TearDown();
-    }
-
     CBldgScrn* View() const { return dynamic_cast<CBldgScrn*>(frame->GetActiveView()); }
     template <class Control> Control* Find(HWND parent, UINT id) const
     {
@@ -191,7 +186,6 @@ protected:
 
 TEST_F(GeometryViews, AfterEveryRoadThatMovesGeometryTheViewsDrawWhatTheProjectOpenedAgainDraws)
 {
-    ASSERT_NO_FATAL_FAILURE(StartOnSample());
     const struct {
         const char* road;
         int16_t planState; // the floor plan compared, and the state the road begins in
@@ -243,7 +237,8 @@ TEST_F(GeometryViews, AfterEveryRoadThatMovesGeometryTheViewsDrawWhatTheProjectO
                      ASSERT_NE(dialog->m_pVertexGrid, nullptr);
                      TypeInCell(dialog->m_pVertexGrid, 2, 3, "27");
                  });
-             frame->NavigateTo(31030);
+             // Opened as navigation to a polygon opens it.
+             frame->NavigateTo(PolygonEditor);
              Idle();
          },
          true, true},
@@ -251,7 +246,9 @@ TEST_F(GeometryViews, AfterEveryRoadThatMovesGeometryTheViewsDrawWhatTheProjectO
          [&] {
              WhenDialog([](HWND window) { return dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(window)); },
                         [&](HWND dialog) { TypeIn(dialog, FloorAzimuthEdit, "30"); });
-             frame->NavigateTo(2511);
+             CWnd* dimensions = View()->GetDlgItem(FloorDimensionsButton);
+             ASSERT_NE(dimensions, nullptr);
+             ClickOn(dimensions->m_hWnd);
              Idle();
          },
          true, true},
