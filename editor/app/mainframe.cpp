@@ -8,6 +8,7 @@
 #include "base/inifile.h"
 #include "base/utilities.h"
 #include "geometry/bldgservices.h"
+#include "geometry/geometryviews.h"
 
 #include "res/veloraids.h"
 #include "screens/frameservices.h"
@@ -22,7 +23,6 @@
 
 #include "keyvant/keyvant.h"
 #include "panorix/panorix.h"
-#include "prisma/prisma.h"
 #include "tessaro/tessaro.h"
 
 #include "win/help.h"
@@ -164,8 +164,7 @@ void ResetAfterComponentDeletion()
         frame->m_wndDBNavBar.Invalidate();
     }
     VYNRECALCGEOMETRY();
-    THREEDRESETDATA();
-    ResetLookupCaches(0);
+    ForgetGeometryViews();
 }
 
 bool ProjectSiteLocation(CDocument* document, float& latitude, float& longitude)
@@ -963,8 +962,7 @@ void CMainFrame::OnRecalculateGeometry()
         return;
     StatusWork work(PXGETSTRING(527));
     VYNRECALCGEOMETRY();
-    THREEDRESETDATA();
-    ResetLookupCaches(0);
+    ForgetGeometryViews();
 }
 
 void CMainFrame::OnReadScreenDefinitions()
