@@ -1,6 +1,7 @@
 #include "app/mainframe.h"
 
 #include "app/appservices.h"
+#include "app/projectopendlg.h"
 #include "app/veloraapp.h"
 #include "app/veloradoc.h"
 #include "base/drawing.h"
@@ -289,6 +290,7 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 ON_WM_CREATE()
 ON_WM_CLOSE()
+ON_WM_ENTERIDLE()
 ON_COMMAND(ID_VIEW_STATUS_BAR_VL, OnViewStatusBar)
 ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR_VL, OnUpdateViewStatusBar)
 ON_COMMAND(ID_VIEW_DBNAVBAR, OnViewDBNavBar)
@@ -381,6 +383,13 @@ void CMainFrame::OnClose()
     // screen's own state.
     if (!self.Gone() && CurrentModuleState == ReviewResultsState)
         CurrentModuleState = ShownModuleState();
+}
+
+void CMainFrame::OnEnterIdle(UINT nWhy, CWnd* pWho)
+{
+    CFrameWnd::OnEnterIdle(nWhy, pWho);
+    if (auto* open = nWhy == MSGF_DIALOGBOX ? dynamic_cast<CProjectOpenDlg*>(pWho) : nullptr)
+        open->TellUnreadableProjects();
 }
 
 int16_t CMainFrame::ShownModuleState()

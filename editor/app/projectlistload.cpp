@@ -1,5 +1,7 @@
 // How the editor fills the project list: every project file in a directory
-// of its own at any depth below [paths] ProjectPath.
+// of its own at any depth below [paths] ProjectPath. What it tells of an
+// unreadable file waits for the open dialog.
+#include "app/projectopendlg.h"
 #include "base/editorstate.h"
 #include "base/inifile.h"
 #include "base/textrecordfile.h"
@@ -13,6 +15,8 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,11 +33,30 @@ bool EnterOnce(const CString& path)
     return EnteredDirectories->insert(resolved).second;
 }
 
+// What the loads found unreadable and the open dialog has not told yet.
+std::vector<CString>& UntoldUnreadableNotices()
+{
+    static auto* untold = new std::vector<CString>;
+    return *untold;
+}
+
 // An unreadable project file is told once in a run of the program: the
-// list is built at the start and at every File Open.
-[[maybe_unused]] const bool UnreadableProjectsResetRegistered = RegisterStateReset(&ForgetUnreadableProjects);
+// list is built at the start and at every File Open. A new run forgets what
+// was told and what waits to be.
+void ForgetUnreadableProjectsOfTheRun()
+{
+    ForgetUnreadableProjects();
+    UntoldUnreadableNotices().clear();
+}
+[[maybe_unused]] const bool UnreadableProjectsResetRegistered =
+    RegisterStateReset(&ForgetUnreadableProjectsOfTheRun);
 
 } // namespace
+
+std::vector<CString> TakeUnreadableProjectNotices()
+{
+    return std::exchange(UntoldUnreadableNotices(), {});
+}
 
 void CProjectList::Load()
 {
@@ -118,8 +141,9 @@ void CProjectList::ReadProjectFile(const CString& name, const CString& directory
         e->Delete();
         file.Abort();
         delete element;
+        // Told by the open dialog once it stands with the rest of the list.
         if (CString notice = UnreadableProjectNotice(full); !notice.IsEmpty())
-            AfxMessageBox(notice, MB_OK);
+            UntoldUnreadableNotices().push_back(notice);
     }
 }
 
