@@ -2,6 +2,8 @@
 
 #include "win/text.h"
 
+#include <set>
+
 IMPLEMENT_SERIAL(CProjectListElement, CObject, 1)
 IMPLEMENT_SERIAL(CProjectList, CObList, 1)
 
@@ -20,7 +22,27 @@ bool BelongsBehind(const CProjectListElement& first, const CProjectListElement& 
     }
 }
 
+// The unreadable project files told in this run of the program.
+std::set<CString>& ToldUnreadable()
+{
+    static auto* told = new std::set<CString>;
+    return *told;
+}
+
 } // namespace
+
+CString UnreadableProjectNotice(const CString& path)
+{
+    if (!ToldUnreadable().insert(path).second)
+        return CString();
+    return "The file " + path +
+           " is not a project file this program can read; it is left out of the list of projects.";
+}
+
+void ForgetUnreadableProjects()
+{
+    ToldUnreadable().clear();
+}
 
 CProjectList::CProjectList() : CObList(10) {}
 

@@ -24,6 +24,16 @@ void SetUnitFlags(SHORT unitsFlag)
     }
 }
 
+// A model whose geometry has not been worked out: none owed, none kept,
+// and the views' polygons (the old model's) gone.
+void ForgetGeometry()
+{
+    tessaro::Processor& p = TheProcessor();
+    p.geometryDue = false;
+    p.geometryContent.reset();
+    p.geometryWritten = true;
+}
+
 // The end of a successful read, import or new model.
 void TakeNewModel()
 {
@@ -50,7 +60,7 @@ SHORT TESSAROINITIALIZE()
             return SHORT{0};
         p.block = ProcessorBlock(ResolveFarPointer(p.arena, static_cast<FarPointer>(handle), block::Size));
         p.valid = false;
-        p.geometryDue = false;
+        ForgetGeometry();
         p.activeReferences.clear();
         p.previousActiveReferences.clear();
         tessaro::ForgetProcessorTables();
@@ -95,7 +105,7 @@ LONG READQENVYNINPUTFILE(SHORT unitsFlag, SHORT newModel, SHORT a, SHORT b)
         // The geometry owed for a model goes with it; an import adds to the
         // model, whose geometry is still owed.
         if (unitsFlag == 0)
-            p.geometryDue = false;
+            ForgetGeometry();
         if (unitsFlag != 0) {
             if (!tessaro::CallProcessor(FnImportInputFile, &result))
                 return LONG{-1};
@@ -166,14 +176,41 @@ LONG RecalculateAllGeometry()
     // by it, since the argument may hold 0 either way.
     p.block.SetInt32(block::SubReference, 0);
     LONG result = 0;
-    return RunSubCommand(SubRecalcGeometry, &result) ? result : LONG{0};
+    const bool ran = RunSubCommand(SubRecalcGeometry, &result);
+    p.geometryContent = tessaro::ModelContentFingerprint();
+    p.geometryWritten = true;
+    return ran ? result : LONG{0};
 }
 
 } // namespace
 
+bool tessaro::GeometryOwed()
+{
+    const Processor& p = TheProcessor();
+    return p.block &&
+           (p.geometryDue || (p.geometryContent && *p.geometryContent != ModelContentFingerprint()));
+}
+
 LONG tessaro::MakeGeometryCurrent()
 {
-    return TheProcessor().geometryDue ? RecalculateAllGeometry() : LONG{0};
+    return GeometryOwed() ? RecalculateAllGeometry() : LONG{0};
+}
+
+std::uint64_t tessaro::internal::TessaroGeometryChanges() noexcept
+{
+    return win::CallExport(ModuleName, __func__, std::uint64_t{0}, [] {
+        tessaro::MakeGeometryCurrent();
+        tessaro::Processor& p = TheProcessor();
+        if (p.geometryWritten) {
+            p.geometryWritten = false;
+            const std::uint64_t shown = tessaro::GeometryFingerprint();
+            if (shown != p.geometryShown) {
+                p.geometryShown = shown;
+                ++p.geometryChanges;
+            }
+        }
+        return p.geometryChanges;
+    });
 }
 
 LONG VYNRECALCGEOMETRY()
@@ -196,12 +233,16 @@ LONG VYNRECALCGEOMETRYOBJECT(LONG command, LONG reference)
             reference = tessaro::ActiveReference(command);
         if (reference <= 0)
             return LONG{0};
-        // What stands around the component is placed before it is.
-        tessaro::MakeGeometryCurrent();
+        // What stands around the component is placed before it is: the
+        // whole model's geometry, when owed, places the component with it.
+        if (tessaro::GeometryOwed())
+            return RecalculateAllGeometry();
         p.block.SetInt32(block::SubCommandIndex, command);
         p.block.SetInt32(block::SubReference, reference);
         LONG result = 0;
-        return RunSubCommand(SubRecalcGeometry, &result) ? result : LONG{0};
+        const bool ran = RunSubCommand(SubRecalcGeometry, &result);
+        p.geometryWritten = true;
+        return ran ? result : LONG{0};
     });
 }
 
@@ -216,7 +257,7 @@ LONG VYNCLEANUP()
         tessaro::Processor& p = TheProcessor();
         p.block = {};
         p.arena = {};
-        p.geometryDue = false;
+        ForgetGeometry();
         tessaro::ForgetProcessorTables();
         return result;
     });

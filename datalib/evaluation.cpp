@@ -116,9 +116,7 @@ std::int32_t tessaro::internal::TessaroEditChangedModel() noexcept
 
 std::uint64_t tessaro::internal::TessaroContentFingerprint() noexcept
 {
-    return win::CallExport(ModuleName, __func__, std::uint64_t{0}, [] {
-        return ContentFingerprint() ^ expriva::internal::ExprivaContentFingerprint();
-    });
+    return win::CallExport(ModuleName, __func__, std::uint64_t{0}, [] { return ModelContentFingerprint(); });
 }
 
 std::uint64_t tessaro::internal::TessaroModelChanges() noexcept

@@ -338,6 +338,34 @@ void* CollectGeometry(SHORT kind, SHORT& index, LONG* stopOut)
 
 } // namespace
 
+std::uint64_t tessaro::GeometryFingerprint()
+{
+    // FNV-1a over 32-bit words.
+    std::uint64_t fingerprint = 0xcbf29ce484222325;
+    auto mix = [&](std::int32_t word) {
+        fingerprint = (fingerprint ^ static_cast<std::uint32_t>(word)) * 0x100000001b3;
+    };
+    for (SHORT kind = 0; kind < GeometryKinds; ++kind) {
+        const GeometryWalk* walk = WalkOf(kind);
+        mix(walk->stop);
+        mix(static_cast<std::int32_t>(walk->polygons.size()));
+        for (const GeometryWalk::Polygon& polygon : walk->polygons) {
+            ReferenceRecord reference = ReferenceAt(polygon.reference);
+            mix(polygon.reference);
+            mix(polygon.slot);
+            mix(reference ? reference.Parent() : 0);
+            const std::byte* cell = reference ? GeometryCell(reference.StorageBase(), polygon.slot) : nullptr;
+            const std::int32_t h = cell ? LoadInt32(cell) : 0;
+            const std::byte* block = h > 0 ? ValidateGeometryBlock(h) : nullptr;
+            const std::int32_t points = block ? LoadInt32(block) : 0;
+            mix(points);
+            for (std::int32_t i = 0; i < 3 * points; ++i)
+                mix(LoadInt32(block + 4 + 4 * std::size_t(i)));
+        }
+    }
+    return fingerprint;
+}
+
 SHORT TESSARO_GETNUMOBJECTS(SHORT kind)
 {
     return win::CallExport(ModuleName, __func__, SHORT{0}, [&] {

@@ -58,6 +58,11 @@ void NoteContentChanged()
         expriva::internal::ContentWordMark(UINT32_MAX, static_cast<std::int32_t>(++contentChanges));
 }
 
+std::uint64_t ModelContentFingerprint()
+{
+    return contentFingerprint ^ expriva::internal::ExprivaContentFingerprint();
+}
+
 namespace {
 
 using Entry = std::int32_t (*)(std::int16_t) noexcept;

@@ -9,6 +9,7 @@
 #include "win/types.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +46,17 @@ struct Processor {
     // The whole model's geometry is owed: recalculated when it is first
     // asked for (MakeGeometryCurrent), not when the model was loaded.
     bool geometryDue = false;
+    // The model's content (ModelContentFingerprint) when its whole geometry
+    // was last worked out; none while this model's geometry has not been.
+    // Once the content moves from it, whichever export moved it, the
+    // geometry is owed again.
+    std::optional<std::uint64_t> geometryContent;
+    // Geometry was written, or the model replaced, since the fingerprint of
+    // what the geometry gives the views was last taken; that fingerprint,
+    // and how often it moved.
+    bool geometryWritten = false;
+    std::uint64_t geometryShown = 0;
+    std::uint64_t geometryChanges = 0;
 };
 
 Processor& TheProcessor();
@@ -73,6 +85,9 @@ void NoteContentChanged();
 // Before such a change: each open checkpoint that has not yet has the model
 // as it was when it began written to its file (checkpoint.cpp).
 void BeforeManyWordsChange();
+// The whole model's content: TESSARO's words with the evaluator's
+// (tessaro::internal::TessaroContentFingerprint).
+std::uint64_t ModelContentFingerprint();
 
 // The library's name on the debug channels, for the adapter at its exports.
 inline constexpr std::string_view ModuleName = "TESSARO";
@@ -83,9 +98,15 @@ bool CallProcessor(std::int16_t function, LONG* result);
 void RefreshProcessorPointers();
 // Forgets the block and every table pointer.
 void ForgetProcessorTables();
+// Whether the whole model's geometry is owed: since the model was loaded,
+// or since the content moved from what it was last worked out from.
+bool GeometryOwed();
 // Recalculates the whole model's geometry when it is owed; its result then
 // (the components without geometry), 0 when nothing was owed.
 LONG MakeGeometryCurrent();
+// A fingerprint of what the geometry gives the views: every kind's walk,
+// with each component's parent and the points of its polygon.
+std::uint64_t GeometryFingerprint();
 
 // Stores `text` as a ProcessorString: padded with blanks to whole 4-character
 // words (in front for directories, behind for file names), NUL-terminated in

@@ -2,7 +2,7 @@
 // and the viewer's open dialogs show it: each project's title, its file's
 // path (lower case), the creation time stored in the file and the file's
 // modification time. The list owns its elements; how it is filled is each
-// program's own.
+// program's own, and what it tells of an unreadable file is shared.
 #pragma once
 
 #include "classlib.h"
@@ -51,3 +51,11 @@ public:
 
     int16_t m_nSortMode = byTitle;
 };
+
+// What to tell the person of a project file found unreadable while a list is
+// filled (`path` as the list keeps it): the first time in a run of the
+// program, what is wrong and what happens; after that nothing (empty), so
+// that a list filled again and again tells each file once.
+PLATFORM_API CString UnreadableProjectNotice(const CString& path);
+// Each unreadable file is told again, as in a new run.
+PLATFORM_API void ForgetUnreadableProjects();

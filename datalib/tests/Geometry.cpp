@@ -336,22 +336,72 @@ TEST_F(SmallBuilding, LookupsByReferenceAreBoundsChecked)
     EXPECT_EQ(TESSARO_GETGEOMETRYBYREFIDX(4, Front - 1, 0), block);
 }
 
-TEST_F(SmallBuilding, OneComponentIsRecomputedWithWhatStandsOnIt)
+// A component's recalculation after the model changed works out the whole
+// model's geometry: the component with what stands on it, and what the
+// change moved elsewhere (the floor, the other space's door) too.
+TEST_F(SmallBuilding, AComponentsRecalculationPlacesWhatTheChangeMovedElsewhereToo)
 {
     Number(space, "HEIGHT", West, 12);
     Number(floor, "Z", F, 0);
     VYNRECALCGEOMETRYOBJECT(space, West);
-    // The space and its walls and windows stand where the floor now is; the
-    // floor's own polygon and the other space's are as they were.
-    EXPECT_THAT(PolygonOf(4, Front),
+    EXPECT_THAT(StoredPolygonOf(Front),
                 IsPolygon(std::vector<Point>{{10, 5, 0}, {10, -10, 0}, {10, -10, 12}, {10, 5, 12}}));
-    EXPECT_THAT(PolygonOf(12, Pane),
+    EXPECT_THAT(StoredPolygonOf(Pane),
                 IsPolygon(std::vector<Point>{{10, 3, 3}, {10, -1, 3}, {10, -1, 8}, {10, 3, 8}}));
-    EXPECT_EQ(PolygonOf(0, F)[0].z, 3);
-    EXPECT_EQ(PolygonOf(13, Entry)[0].z, 3);
-    VYNRECALCGEOMETRY();
-    EXPECT_THAT(PolygonOf(13, Entry),
+    EXPECT_EQ(StoredPolygonOf(F)[0].z, 0);
+    EXPECT_THAT(StoredPolygonOf(Entry),
                 IsPolygon(std::vector<Point>{{30, -20, 0}, {30, -17, 0}, {30, -17, 7}, {30, -20, 7}}));
+}
+
+// Once the whole model's geometry has been worked out it follows the
+// model's content, whichever export changed it: whatever asks for a
+// polygon gets it where the model now puts it, and the views' count of
+// geometry changes moves exactly when what the geometry gives them moved.
+TEST_F(SmallBuilding, TheGeometryFollowsTheContentAndItsCountMovesWhenAPolygonMoves)
+{
+    auto count = [] { return tessaro::internal::TessaroGeometryChanges(); };
+    LONG back = 0;
+    const struct {
+        const char* road;
+        std::function<void()> change;
+        bool moves;
+    } roads[] = {
+        {"a coordinate", [&] { Number(door, "X", Entry, 6); }, true},
+        {"the same coordinate again", [&] { Number(door, "X", Entry, 6); }, false},
+        {"a value the geometry does not read", [&] { Number(window, "FRAME-WIDTH", Pane, 5); }, false},
+        {"a coordinate stored and rolled back",
+         [&] {
+             Number(floor, "Z", F, 9);
+             TESSAROINSTALLVALUES(0);
+         },
+         false},
+        {"a parent chosen", [&] { ASSERT_EQ(VYNREASSIGNCHILD(Pane, Reference(Side).Symbol()), 1); }, true},
+        {"a component created",
+         [&] {
+             back = VYNCREATEOBJECT(door, Side, "Back");
+             Number(door, "X", back, 10);
+             Number(door, "WIDTH", back, 2);
+             Number(door, "HEIGHT", back, 2);
+         },
+         true},
+        {"a component deleted", [&] { ASSERT_EQ(DELETEVYNCOMPONENT(door, back), 0); }, true},
+        {"the geometry recalculated", [] { VYNRECALCGEOMETRY(); }, false},
+    };
+    for (const auto& each : roads) {
+        SCOPED_TRACE(each.road);
+        const std::uint64_t before = count();
+        each.change();
+        TESSAROINSTALLVALUES(1); // each change kept, as the editor's commit keeps it
+        EXPECT_EQ(count() != before, each.moves);
+        const std::uint64_t after = count();
+        EXPECT_EQ(count(), after) << "asked again with nothing changed";
+    }
+    // The door and the window where the model now puts them, with no
+    // recalculation asked for.
+    EXPECT_THAT(StoredPolygonOf(Entry),
+                IsPolygon(std::vector<Point>{{30, -19, 3}, {30, -16, 3}, {30, -16, 10}, {30, -19, 10}}));
+    ASSERT_FALSE(PolygonOf(12, Pane).empty());
+    EXPECT_NEAR(PolygonOf(12, Pane)[0].x, 30, 1e-4) << "on the east side";
 }
 
 // Geometry owed since a load is worked out for the whole model by whatever

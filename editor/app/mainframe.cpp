@@ -1,6 +1,7 @@
 #include "app/mainframe.h"
 
 #include "app/appservices.h"
+#include "app/projectopendlg.h"
 #include "app/veloraapp.h"
 #include "app/veloradoc.h"
 #include "base/drawing.h"
@@ -8,6 +9,7 @@
 #include "base/inifile.h"
 #include "base/utilities.h"
 #include "geometry/bldgservices.h"
+#include "geometry/geometryviews.h"
 
 #include "res/veloraids.h"
 #include "screens/frameservices.h"
@@ -22,7 +24,6 @@
 
 #include "keyvant/keyvant.h"
 #include "panorix/panorix.h"
-#include "prisma/prisma.h"
 #include "tessaro/tessaro.h"
 
 #include "win/help.h"
@@ -164,8 +165,7 @@ void ResetAfterComponentDeletion()
         frame->m_wndDBNavBar.Invalidate();
     }
     VYNRECALCGEOMETRY();
-    THREEDRESETDATA();
-    ResetLookupCaches(0);
+    ForgetGeometryViews();
 }
 
 bool ProjectSiteLocation(CDocument* document, float& latitude, float& longitude)
@@ -303,6 +303,7 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
 ON_WM_CREATE()
 ON_WM_CLOSE()
+ON_WM_ENTERIDLE()
 ON_COMMAND(ID_VIEW_STATUS_BAR_VL, OnViewStatusBar)
 ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR_VL, OnUpdateViewStatusBar)
 ON_COMMAND(ID_VIEW_DBNAVBAR, OnViewDBNavBar)
@@ -395,6 +396,13 @@ void CMainFrame::OnClose()
     // screen's own state.
     if (!self.Gone() && CurrentModuleState == ReviewResultsState)
         CurrentModuleState = ShownModuleState();
+}
+
+void CMainFrame::OnEnterIdle(UINT nWhy, CWnd* pWho)
+{
+    CFrameWnd::OnEnterIdle(nWhy, pWho);
+    if (auto* open = nWhy == MSGF_DIALOGBOX ? dynamic_cast<CProjectOpenDlg*>(pWho) : nullptr)
+        open->TellUnreadableProjects();
 }
 
 int16_t CMainFrame::ShownModuleState()
@@ -976,8 +984,7 @@ void CMainFrame::OnRecalculateGeometry()
         return;
     StatusWork work(PXGETSTRING(527));
     VYNRECALCGEOMETRY();
-    THREEDRESETDATA();
-    ResetLookupCaches(0);
+    ForgetGeometryViews();
 }
 
 void CMainFrame::OnReadScreenDefinitions()

@@ -69,6 +69,9 @@ protected:
     // The class library's close; a close refused at the save prompt leaves
     // the bars marking the screen shown.
     afx_msg void OnClose();
+    // A dialog the frame owns runs modally with nothing to do: the
+    // project-open dialog tells then what its list left out.
+    afx_msg void OnEnterIdle(UINT nWhy, CWnd* pWho);
     afx_msg void OnViewStatusBar();
     afx_msg void OnUpdateViewStatusBar(CCmdUI* pCmdUI);
     afx_msg void OnViewDBNavBar();

@@ -78,13 +78,38 @@ void Exchange(CTextRecordFile& file, double& value)
     }
 }
 
-template <typename... Fields> void Line(CTextRecordFile& file, Fields&... fields)
+// Goes through the project file's fields as a read does, reading and
+// writing nothing: notes where each field it reaches lies, so that what the
+// file keeps is known from the one place that says what it holds.
+class KeptFields {
+public:
+    // As a read, it leaves the input file alone and every section of the
+    // current version is reached.
+    bool IsLoading() const { return true; }
+    void BeginSection(const char*) {}
+    void EndLine() {}
+    void Note(const void* field) { m_fields.push_back(field); }
+    bool Holds(const void* field) const
+    {
+        return std::find(m_fields.begin(), m_fields.end(), field) != m_fields.end();
+    }
+
+private:
+    std::vector<const void*> m_fields;
+};
+
+template <typename T> void Exchange(KeptFields& kept, T& field)
+{
+    kept.Note(&field);
+}
+
+template <typename File, typename... Fields> void Line(File& file, Fields&... fields)
 {
     (Exchange(file, fields), ...);
     file.EndLine();
 }
 
-template <size_t N> void Line(CTextRecordFile& file, int16_t (&fields)[N])
+template <typename File, size_t N> void Line(File& file, int16_t (&fields)[N])
 {
     for (int16_t& field : fields)
         Exchange(file, field);
@@ -138,6 +163,27 @@ bool CopyWholeFile(const char* from, const char* to)
 } // namespace
 
 void CVeloraDoc::SerializeProject(CTextRecordFile& file)
+{
+    ExchangeProjectFields(file);
+    if (file.IsLoading()) {
+        BringLoadedValuesIntoRange();
+        LoadModel(file.GetName());
+    } else {
+        CString projectPath = file.GetName();
+        GetPathBaseName(projectPath, ProjectName);
+        ProjectDirectory = DriveAndDirectory(projectPath);
+        RememberAsLastFound(this);
+    }
+}
+
+BOOL CVeloraDoc::ProjectFileKeeps(const void* setting)
+{
+    KeptFields kept;
+    ExchangeProjectFields(kept);
+    return kept.Holds(setting);
+}
+
+template <typename File> void CVeloraDoc::ExchangeProjectFields(File& file)
 {
     int16_t version = ProjectFileVersion;
     file.BeginSection(TitleSection);
@@ -206,16 +252,6 @@ void CVeloraDoc::SerializeProject(CTextRecordFile& file)
         Exchange(file, m_nMaxExprDependencies);
     } else {
         m_nMaxExprDependencies = 12;
-    }
-
-    if (file.IsLoading()) {
-        BringLoadedValuesIntoRange();
-        LoadModel(file.GetName());
-    } else {
-        CString projectPath = file.GetName();
-        GetPathBaseName(projectPath, ProjectName);
-        ProjectDirectory = DriveAndDirectory(projectPath);
-        RememberAsLastFound(this);
     }
 }
 

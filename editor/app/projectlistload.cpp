@@ -1,5 +1,7 @@
 // How the editor fills the project list: every project file in a directory
-// of its own at any depth below [paths] ProjectPath.
+// of its own at any depth below [paths] ProjectPath. What it tells of an
+// unreadable file waits for the open dialog.
+#include "app/projectopendlg.h"
 #include "base/editorstate.h"
 #include "base/inifile.h"
 #include "base/textrecordfile.h"
@@ -13,6 +15,8 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -29,20 +33,30 @@ bool EnterOnce(const CString& path)
     return EnteredDirectories->insert(resolved).second;
 }
 
-// The project files reported unreadable in this run of the program: the list
-// is built at the start and at every File Open, and a file that stays
-// unreadable is reported the first time only, as is each file found so later.
-std::set<CString> ReportedProjectFiles;
-
-void ForgetReportedProjectFiles()
+// What the loads found unreadable and the open dialog has not told yet.
+std::vector<CString>& UntoldUnreadableNotices()
 {
-    ReportedProjectFiles.clear();
+    static auto* untold = new std::vector<CString>;
+    return *untold;
 }
 
-[[maybe_unused]] const bool ReportedProjectFilesResetRegistered =
-    RegisterStateReset(&ForgetReportedProjectFiles);
+// An unreadable project file is told once in a run of the program: the
+// list is built at the start and at every File Open. A new run forgets what
+// was told and what waits to be.
+void ForgetUnreadableProjectsOfTheRun()
+{
+    ForgetUnreadableProjects();
+    UntoldUnreadableNotices().clear();
+}
+[[maybe_unused]] const bool UnreadableProjectsResetRegistered =
+    RegisterStateReset(&ForgetUnreadableProjectsOfTheRun);
 
 } // namespace
+
+std::vector<CString> TakeUnreadableProjectNotices()
+{
+    return std::exchange(UntoldUnreadableNotices(), {});
+}
 
 void CProjectList::Load()
 {
@@ -127,8 +141,9 @@ void CProjectList::ReadProjectFile(const CString& name, const CString& directory
         e->Delete();
         file.Abort();
         delete element;
-        if (ReportedProjectFiles.insert(full).second)
-            AfxMessageBox("Unexpected Error Reading Project File: " + full, MB_OK);
+        // Told by the open dialog once it stands with the rest of the list.
+        if (CString notice = UnreadableProjectNotice(full); !notice.IsEmpty())
+            UntoldUnreadableNotices().push_back(notice);
     }
 }
 

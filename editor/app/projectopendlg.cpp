@@ -232,6 +232,12 @@ void CProjectOpenDlg::OnSortButton()
     EndWaitCursor();
 }
 
+void CProjectOpenDlg::TellUnreadableProjects()
+{
+    for (const CString& notice : TakeUnreadableProjectNotices())
+        MessageBox(notice, nullptr, MB_OK | MB_ICONEXCLAMATION);
+}
+
 void CProjectOpenDlg::OnOK()
 {
     CString path;

@@ -9,9 +9,13 @@
 #include "screens/kapdlg.h"
 
 #include <cstdint>
+#include <vector>
 
 // The one project list of the program run.
 CProjectList& GetProjectList();
+// What the list's loads found of unreadable project files (each file once
+// in a run) and no one has told yet; taking them empties the store.
+std::vector<CString> TakeUnreadableProjectNotices();
 
 class CProjectOpenDlg : public CKAPDlg {
 public:
@@ -22,6 +26,12 @@ public:
 
     BOOL OnInitDialog() override;
     void OnOK() override;
+    // Tells, each in a box of its own over the dialog, what the list left
+    // out as unreadable and is not told yet. Run when the dialog's modal
+    // loop first has nothing to do: the dialog stands with its list, and
+    // what the first paint of the window under it started (the start-up
+    // notice) has been answered.
+    void TellUnreadableProjects();
 
     int16_t m_nSelected = 0;
 

@@ -10,6 +10,7 @@
 #include "base/drawing.h"
 #include "base/inifile.h"
 #include "base/utilities.h"
+#include "geometry/geometryviews.h"
 
 #include "app/aboutdlg.h"
 #include "kitentry.h"
@@ -236,6 +237,14 @@ int CVeloraApp::ExitInstance()
 BOOL CVeloraApp::SaveAllModified()
 {
     return TRUE;
+}
+
+BOOL CVeloraApp::OnIdle(LONG lCount)
+{
+    const BOOL more = CWinApp::OnIdle(lCount);
+    if (lCount == 0)
+        BringGeometryViewsUpToDateAtRest();
+    return more;
 }
 
 void CVeloraApp::OnFileNew()

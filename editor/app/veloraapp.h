@@ -17,6 +17,9 @@ public:
     int ExitInstance() override;
     // The active document asks about its own changes when its frame closes.
     BOOL SaveAllModified() override;
+    // Come to rest after what the person did: the views that draw the
+    // building follow a change of its geometry made meanwhile.
+    BOOL OnIdle(LONG lCount) override;
     // F1 and the help pointer: a control's Item Help, a screen's, menu's,
     // bar's or dialog's own topic.
     BOOL ShowHelpFor(CWnd* pWnd) override;

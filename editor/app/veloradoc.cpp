@@ -117,10 +117,10 @@ CVeloraDoc* GetWindowDoc(CWnd* window)
 
 namespace {
 
-// How SetProjectData treats an id.
+// How SetProjectData treats an id. Whether a store marks the document is
+// not the kind's to say: the project file's fields say it.
 enum class SettingKind : int16_t {
-    Document,    // a document field: stored, marks the document modified
-    Unmarked,    // a document field whose store does not mark the document
+    Document,    // a document field
     AddressOnly, // read through its address; a store does nothing
     Outside,     // kept outside the document: always changed, never ranged
     Month,
@@ -200,7 +200,7 @@ using Doc = ProjectSettings;
 constexpr ProjectSetting Settings[] = {
     {10, Kind::Document, AnyValue, Field<&Doc::m_strProjectTitle>()},
     {21, Kind::Document, Between(2, 30), Field<&Doc::m_nMaxExprDependencies>()},
-    {2001, Kind::Unmarked, AnyValue, Field<&Doc::m_nSpareSetting>()},
+    {2001, Kind::Document, AnyValue, Field<&Doc::m_nSpareSetting>()},
     {110, Kind::Document, AnyValue, Field<&Doc::m_strWeatherFile>()},
     {100, Kind::Document, AnyValue, Field<&Doc::m_strWeatherLocation>()},
     {123, Kind::Document, Between(-90, 90), Field<&Doc::m_fLatitude>()},
@@ -391,6 +391,11 @@ int16_t CVeloraDoc::SetProjectData(const void* value, int16_t id)
         return 1;
     const SettingRange range = setting ? setting->range : AnyValue;
 
+    // Only a change the project file keeps is one to save.
+    auto markWhenKept = [&](const void* stored) {
+        if (ProjectFileKeeps(stored))
+            SetModifiedFlag();
+    };
     auto storeText = [&](CString& stored) -> int16_t {
         CString text = WithoutDoubleQuotes(*static_cast<const CString*>(value));
         if (text == stored)
@@ -404,7 +409,7 @@ int16_t CVeloraDoc::SetProjectData(const void* value, int16_t id)
             if (CFrameWnd* frame = MainFrameWindow())
                 frame->OnUpdateFrameTitle(TRUE);
         }
-        SetModifiedFlag();
+        markWhenKept(&stored);
         return 1;
     };
     auto storeNumber = [&]<typename Number>(Number& stored) -> int16_t {
@@ -426,8 +431,7 @@ int16_t CVeloraDoc::SetProjectData(const void* value, int16_t id)
             break;
         }
         stored = number;
-        if (kind != SettingKind::Outside && kind != SettingKind::Unmarked)
-            SetModifiedFlag();
+        markWhenKept(&stored);
         return 1;
     };
     return std::visit(
@@ -765,9 +769,23 @@ BOOL CVeloraDoc::ConfirmInputFileOutside(const char* projectPath) const
     return AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
+BOOL CVeloraDoc::FitsProjectFile(const CString& text, const char* what)
+{
+    if (text.GetLength() <= KeptTextLength)
+        return TRUE;
+    CString message;
+    message.Format("The %s \"%s\" is %d characters long, and a project file keeps no more than %d.  The "
+                   "project's %s stays as it was.",
+                   what, static_cast<const char*>(text), text.GetLength(), KeptTextLength, what);
+    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
+}
+
 void CVeloraDoc::SetUserLibrary(const char* name)
 {
     if (name && m_strUserLibrary.CompareNoCase(name) != 0) {
+        if (!FitsProjectFile(name, "user library"))
+            return;
         int16_t linked = VYNGETNUMORRESETUSERLIBLINKS(1);
         if (linked > 0) {
             CString question;
@@ -781,6 +799,8 @@ void CVeloraDoc::SetUserLibrary(const char* name)
         }
         m_strUserLibrary = name;
         m_strUserLibrary.MakeUpper();
+        if (ProjectFileKeeps(&m_strUserLibrary))
+            SetModifiedFlag();
     }
     m_nUserLibraryIndex = 0;
     for (int16_t i = 1; i < PXGETNUMBEROFLIBRARIES(); ++i) {

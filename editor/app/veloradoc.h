@@ -4,8 +4,8 @@
 // the settings by a numeric project-data id: they read through
 // GetProjectDataPtr (whose storage has the type GetProjectDataType names)
 // and write through SetProjectData, which checks ranges and marks the
-// document modified. The settings are saved in the project file (.vlp)
-// beside the input file it names.
+// document modified when the project file keeps the setting. The settings
+// are saved in the project file (.vlp) beside the input file it names.
 #pragma once
 
 #include "base/textrecordfile.h"
@@ -103,18 +103,27 @@ public:
     ~CVeloraDoc() override;
 
     static constexpr int16_t ProjectFileVersion = 4;
-    static constexpr int TitleReadLength = 40;
+    // The characters of a text (the title, a file's name, the weather
+    // location) the project file keeps: what reopening shows.
+    static constexpr int KeptTextLength = velora::QuotedTextLimit;
 
     void* GetProjectDataPtr(int16_t id);
     static ProjectDataType GetProjectDataType(int16_t id);
     // `value` points to a value of the setting's type (a CString for texts).
     // 1 when stored or when the id stores nothing; 0 when unchanged or refused.
+    // A store marks the document modified when the project file keeps the
+    // setting; any other takes effect and leaves nothing to save.
     int16_t SetProjectData(const void* value, int16_t id);
     static BOOL IsDiagramSettingId(int32_t id);
+    // Whether the project file keeps the text whole; else says so in a
+    // message box, naming what the text is ("weather file"), and FALSE:
+    // the caller keeps what the project had.
+    static BOOL FitsProjectFile(const CString& text, const char* what);
 
     // Makes `name` the user library (null: the current one again) and finds
     // its index in PANORIX's library list; asks first when components are
-    // linked to entries of the library being replaced.
+    // linked to entries of the library being replaced, and refuses a name
+    // longer than the project file keeps.
     void SetUserLibrary(const char* name);
     // Whether [paths] QENZPath + the user library's file name can be opened.
     BOOL UserLibraryFileExists() const;
@@ -185,6 +194,14 @@ public:
     static void RebuildFromModel(BOOL recalculateGeometry);
 
 private:
+    // The project file's sections and fields in their order, exchanged with
+    // `file`: the text record file, read or written, or a list that notes
+    // which fields the file keeps.
+    template <typename File> void ExchangeProjectFields(File& file);
+    // Whether the project file keeps the setting at `setting` (a field of
+    // this document, or storage elsewhere): it is among the fields
+    // ExchangeProjectFields exchanges.
+    BOOL ProjectFileKeeps(const void* setting);
     int16_t& ViewSetting(int16_t threeD, int16_t plan);
     BOOL CheckScheduleMonth(int16_t month) const;
     BOOL CheckScheduleDay(int16_t day) const;

@@ -15,22 +15,10 @@ int16_t AskingForRequiredValues()
     return TheCoreState.RequiredPromptDepth > 0 ? 1 : 0;
 }
 
-void MarkDocumentModified(CFrameWnd* frame)
-{
-    if (CDocument* document = frame->GetActiveDocument())
-        document->SetModifiedFlag(TRUE);
-}
-
 CFrameWnd* MainFrameWindow()
 {
     CWnd* main = AfxGetMainWnd();
     return main && main->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(main) : nullptr;
-}
-
-void MarkProjectModified()
-{
-    if (CFrameWnd* frame = MainFrameWindow())
-        MarkDocumentModified(frame);
 }
 
 EditCommitResult InstallEdit(int16_t keep)

@@ -25,13 +25,8 @@ int16_t EditTrackingIsOn();
 // 1 while required values are being asked for.
 int16_t AskingForRequiredValues();
 
-// Marks the document active in the frame changed, so that closing it asks
-// to save: for what the document keeps itself, the project's settings.
-void MarkDocumentModified(CFrameWnd* frame);
 // The program's main window as a frame; null before it is made.
 CFrameWnd* MainFrameWindow();
-// Marks the document active in the program's main frame changed.
-void MarkProjectModified();
 
 // Ends the current edit: its values are kept (`keep` 1) or rolled back (0).
 EditCommitResult InstallEdit(int16_t keep);

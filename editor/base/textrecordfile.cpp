@@ -10,7 +10,6 @@ namespace velora {
 
 namespace {
 
-constexpr int QuotedTextLimit = 40;
 constexpr int BareTextLimit = 15;
 
 } // namespace

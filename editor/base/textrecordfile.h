@@ -24,6 +24,9 @@ bool IsFieldSeparator(char ch);
 
 // Lines of at most 255 characters and their line feed.
 inline constexpr int TextRecordLineLimit = 256;
+// The characters of a quoted text a reader keeps; the rest up to its
+// closing quote is passed over.
+inline constexpr int QuotedTextLimit = 40;
 
 // Opening (mode 1 reads, any other writes), rewinding, the line state, the
 // characters of a line, comments, line ends, comment lines and section

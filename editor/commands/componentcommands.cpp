@@ -16,12 +16,12 @@
 #include "dialogs/dialogservices.h"
 #include "dialogs/librarydlgs.h"
 #include "dialogs/renamelinkdlg.h"
+#include "geometry/geometryviews.h"
 #include "screens/panorixformview.h"
 #include "screens/screenservices.h"
 
 #include "keyvant/keyvant.h"
 #include "panorix/panorix.h"
-#include "prisma/prisma.h"
 #include "tessaro/tessaro.h"
 
 namespace {
@@ -101,10 +101,8 @@ int16_t CreateComponentFromLibrary(int32_t command, CWnd* owner, int16_t navigat
     UpdateDependentComponents(command, owner, 1, 1, frame);
     SETACTIVEVYNREFERENCE(component, 0, 1);
     frame->m_wndDBNavBar.ResetSelections();
-    if (GeometryUpdatesEnabled) {
-        THREEDRESETDATA();
-        ResetLookupCaches(0);
-    }
+    if (GeometryUpdatesEnabled)
+        ForgetGeometryViews();
     GoToNewComponent(command, navigate, frame);
     return 1;
 }

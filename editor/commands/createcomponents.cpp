@@ -6,11 +6,11 @@
 #include "commands/editcommit.h"
 #include "commands/navigation.h"
 #include "dialogs/createdlgs.h"
+#include "geometry/geometryviews.h"
 #include "screens/screenservices.h"
 
 #include "keyvant/keyvant.h"
 #include "panorix/panorix.h"
-#include "prisma/prisma.h"
 #include "tessaro/tessaro.h"
 #include "win/exports.h"
 
@@ -238,10 +238,8 @@ void FinishCreation(RecreationBlock& block, const std::vector<int32_t>& commands
     }
     if (frame->m_wndDBNavBar.m_hWnd)
         frame->m_wndDBNavBar.ResetSelections();
-    if (GeometryUpdatesEnabled) {
-        THREEDRESETDATA();
-        ResetLookupCaches(0);
-    }
+    if (GeometryUpdatesEnabled)
+        ForgetGeometryViews();
     if (!exists) {
         RepaintDBNavBar(frame);
         return;

@@ -10,6 +10,7 @@
 
 #include "dialogs/commitdialogs.h"
 #include "dialogs/dialogservices.h"
+#include "geometry/geometryviews.h"
 #include "geometry/polyshapedlg.h"
 #include "res/veloraids.h"
 #include "screens/componenttypes.h"
@@ -347,10 +348,8 @@ int16_t ReevaluateComponents(CWnd* owner, int32_t reference, CMainFrame* frame)
             }
         }
     }
-    if (prompted && GeometryUpdatesEnabled) {
-        THREEDRESETDATA();
-        ResetLookupCaches(0);
-    }
+    if (prompted && GeometryUpdatesEnabled)
+        ForgetGeometryViews();
     return prompted;
 }
 

@@ -5,6 +5,7 @@
 #include "base/utilities.h"
 #include "base/waitcursor.h"
 #include "dialogs/dialogservices.h"
+#include "geometry/geometryviews.h"
 #include "screens/kapbuttons.h"
 #include "screens/kapcombo.h"
 #include "screens/kapedit.h"
@@ -14,7 +15,6 @@
 
 #include "keyvant/keyvant.h"
 #include "panorix/panorix.h"
-#include "prisma/prisma.h"
 #include "tessaro/tessaro.h"
 
 #include <algorithm>
@@ -328,10 +328,8 @@ void CRenameLinkDlg::AcceptLink()
         TESSAROEVALUATEENTIRECOMMAND(m_lCommand, changed, EditTrackingIsOn(), 0, 1);
         CommitEdit(owner, 0, frame);
         VYNRECALCGEOMETRYOBJECT(m_lCommand, changed);
-        if (GeometryUpdatesEnabled) {
-            THREEDRESETDATA();
-            ResetLookupCaches(0);
-        }
+        if (GeometryUpdatesEnabled)
+            ForgetGeometryViews();
     }
     UpdateDependentComponents(m_lCommand, owner, 1, 1, frame);
 }

@@ -636,7 +636,12 @@ void CWeatherDlg::OnOK()
     }
     const CString& name = m_aInstalledNames[selected];
     int dot = name.Find('.');
-    document->m_strWeatherFile = dot < 0 ? name : name.Left(dot);
+    const CString weatherFile = dot < 0 ? name : name.Left(dot);
+    // A path the project file cannot keep whole is refused; the dialog
+    // stays open for another choice.
+    if (!CVeloraDoc::FitsProjectFile(weatherFile, "weather file"))
+        return;
+    document->m_strWeatherFile = weatherFile;
     document->m_strWeatherLocation = m_aInstalledLocations[selected];
     document->m_fLatitude = m_aInstalledLatitudes[static_cast<int16_t>(selected)];
     document->m_fLongitude = m_aInstalledLongitudes[static_cast<int16_t>(selected)];

@@ -6,6 +6,7 @@
 #include "base/utilities.h"
 #include "geometry/bldgservices.h"
 #include "geometry/geometryservices.h"
+#include "geometry/geometryviews.h"
 #include "plan/geometrysettings.h"
 #include "plan/plantree.h"
 #include "screens/controlservices.h"
@@ -376,6 +377,8 @@ LRESULT CBldgScrn::OnRebuildScreen(WPARAM, LPARAM)
 
 void CBldgScrn::RebuildScreen(BOOL skipControls, CDC* paintDC)
 {
+    // Drawn from the model's geometry as it is, whoever changed it.
+    BringGeometryViewsUpToDate();
     const int16_t state = CurrentModuleState;
     ResolveShadeAndSpaceCommands();
     View.spaceExists = GETACTIVEVYNREFERENCE(View.space) > 0;
@@ -384,6 +387,8 @@ void CBldgScrn::RebuildScreen(BOOL skipControls, CDC* paintDC)
     CDC* dc = paintDC;
     if (!dc)
         dc = &own.emplace(this);
+    CRect painted;
+    const bool whole = !paintDC || (dc->GetClipBox(&painted) != NULLREGION && (painted & client) == client);
 
     if (state == 4) {
         if (m_threeD.FlagsChanged()) {
@@ -425,6 +430,8 @@ void CBldgScrn::RebuildScreen(BOOL skipControls, CDC* paintDC)
             DrawPlantSchematic(dc);
         }
     }
+    if (whole && (ThreeDState(state) || FlatPlanState(state)))
+        NoteGeometryViewDrawn();
     ViewDrawnFlag = 1;
     if (skipControls)
         return;

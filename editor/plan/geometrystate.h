@@ -37,6 +37,11 @@ struct GeometryState {
     // The trees loaded in the program's run, kept through a reset so that
     // no two trees ever share a number (PlanTreeNumber).
     uint64_t PlanTreeLoads = 0;
+    // The model's count of geometry changes (TessaroGeometryChanges) when
+    // the views last built from its geometry, and whether the view shown
+    // owes a paint of the whole view since (geometryviews.h).
+    uint64_t ViewsGeometry = 0;
+    int16_t ViewsRepaintOwed = 0;
     // The 3-D bridge (threedbridge.h).
     int16_t ThreeDColorsLoaded = 0;
     int16_t LastDisplayFlags[11] = {};

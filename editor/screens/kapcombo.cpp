@@ -89,9 +89,6 @@ bool ChoosesAGridsConfiguration(CWnd* parent, UINT id)
 // What ApplySelection's steps leave for the follow-ups.
 struct CKAPComboBox::Outcome {
     bool stored = false;
-    // What was stored is a project setting: no content of the model, so the
-    // document does not see it change by itself.
-    bool setting = false;
     bool notify = false;
     bool reevaluate = false;
     bool rebuild = false;
@@ -574,12 +571,8 @@ LRESULT CKAPComboBox::ApplySelection(WPARAM, LPARAM)
     } else {
         ApplyKeywordValue(data, outcome);
     }
-    if (held.Gone()) {
-        // The screen was rebuilt under the box; what it stored stays stored.
-        if (outcome.setting)
-            MarkProjectModified();
-        return 1;
-    }
+    if (held.Gone())
+        return 1; // the screen was rebuilt under the box; what it stored stays stored
     FinishSelection(outcome);
     return 1;
 }
@@ -606,7 +599,7 @@ void CKAPComboBox::ApplyProjectSetting(Outcome& outcome)
         outcome.reloadGrids = true;
     } else if (m_binding.dataType == 1 && SetCurrentProjectSetting(&index, m_binding.keyword)) {
         TESSAROADDVYNMOD(0, m_binding.keyword, 0, 0, 0, 1);
-        outcome.stored = outcome.setting = true;
+        outcome.stored = true;
     }
 }
 
@@ -740,10 +733,8 @@ BOOL CKAPComboBox::FinishSelection(const Outcome& outcome)
     UINT id = GetDlgCtrlID();
     CWndProtector held(this);
     if (outcome.stored) {
-        // The document sees a change of the model by itself; a project
-        // setting is marked.
-        if (outcome.setting)
-            MarkProjectModified();
+        // The document sees a change of the model by itself, and marks a
+        // stored project setting the project file keeps.
         if (GetParent() && EditTrackingIsOn())
             ApplyControlModifications(this, GetParent());
         else if (PXISINVYNCOMKEYLIST(67, b.command, b.keyword))

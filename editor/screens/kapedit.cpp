@@ -1,6 +1,7 @@
 #include "screens/kapedit.h"
 
 #include "base/drawing.h"
+#include "base/textrecordfile.h"
 #include "screens/controlservices.h"
 #include "screens/frameservices.h"
 #include "screens/kapdlg.h"
@@ -221,6 +222,14 @@ BOOL CKAPEdit::CreateFromItem(CWnd* parent, const CPXControl& item, int yOffset,
 
 void CKAPEdit::FinishCreation(int16_t floatScaling)
 {
+    // A project setting's text lives in the project file, which keeps no
+    // more of a text than QuotedTextLimit characters: the edit takes no
+    // more, typed or pasted, so what it shows is what reopening shows.
+    if (m_binding.command == 0 && TakesText() && m_binding.precisionOrLimit > 0) {
+        m_binding.precisionOrLimit =
+            static_cast<int16_t>(std::min<int>(m_binding.precisionOrLimit, velora::QuotedTextLimit));
+        LimitText(m_binding.precisionOrLimit);
+    }
     m_bProgramCreated = 1;
     m_binding.valueStatus = m_binding.command == 0 ? 100 : 0;
     m_bCommas = IsRunPeriodYear(m_binding.command, m_binding.keyword) ? 0 : 1;
@@ -357,10 +366,8 @@ int16_t CKAPEdit::StoreValue()
             return rangeRefused ? 0 : 1;
     }
     if (stored) {
-        // The document sees a change of the model by itself; a project
-        // setting is marked.
-        if (m_binding.command == 0)
-            MarkProjectModified();
+        // The document sees a change of the model by itself, and marks a
+        // stored project setting the project file keeps.
         CWnd* parent = GetParent();
         if (EditTrackingIsOn() && parent)
             ApplyControlModifications(this, parent);
@@ -398,16 +405,10 @@ BOOL CKAPEdit::StoreModelValue(const CString& text, CString& message, BOOL& rang
         message = "Error encountered creating TITLE component.";
         return FALSE;
     }
-    if (IsNumericDataType(b.dataType, TRUE)) {
-        if (!CheckValueRange(b.command, b.keyword, ParseNumberText(text), b.precisionOrLimit, message, 0)) {
-            rangeRefused = TRUE;
-            return FALSE;
-        }
-        // A caution: shown, and the value kept.
-        if (!message.IsEmpty()) {
-            AfxMessageBox(message);
-            message.Empty();
-        }
+    if (IsNumericDataType(b.dataType, TRUE) &&
+        !AcceptTypedNumber(b.command, b.keyword, text, b.precisionOrLimit, 0)) {
+        rangeRefused = TRUE;
+        return FALSE;
     }
     SHORT status = 0;
     {

@@ -978,7 +978,9 @@ BOOL CKAPSpread::StoreCellValue(int32_t column, int32_t row)
     } else if (attempt && ((type == 4 && element == 0) || (keyword == NameKeyword && element == 0) ||
                            (type != 4 && element < c.m_nElementCount) || type > 11)) {
         if (IsNumericDataType(type, TRUE)) {
-            if (AcceptNumberText(text, element))
+            // Checked and stored as the data window's edits check and store
+            // a typed number; the kit hands on what it is not a number of.
+            if (AcceptTypedNumber(command, keyword, text, m_binding.precisionOrLimit, element))
                 store = text;
         } else if (IsChoiceType(type)) {
             switch (ReadChoiceCell(text, column, row, owner, value.symbol, created)) {
@@ -1013,16 +1015,6 @@ BOOL CKAPSpread::StoreCellValue(int32_t column, int32_t row)
     if (!stored || created)
         Reload(parent, 0);
     return stored;
-}
-
-BOOL CKAPSpread::AcceptNumberText(const char* text, int16_t element)
-{
-    CString message;
-    int16_t accepted = CheckValueRange(m_binding.command, m_binding.keyword, ParseNumberText(text),
-                                       m_binding.precisionOrLimit, message, element);
-    if (!message.IsEmpty())
-        AfxMessageBox(message);
-    return accepted != 0;
 }
 
 CKAPSpread::ChoiceRead CKAPSpread::ReadChoiceCell(const char* text, int32_t column, int32_t row, CWnd* owner,

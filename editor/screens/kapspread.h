@@ -176,11 +176,9 @@ protected:
                               int32_t y);
     int ChosenChoiceItem(int listIndex, bool proper, int32_t symbol) const;
     void FinishCommandGridLoad(CommandGridLoad& load, const ScrollState& scroll);
-    // The steps of a cell's store: a number checked against its keyword's
-    // range (its message shown); what a choice cell's text chose, a
+    // The steps of a cell's store: what a choice cell's text chose, a
     // component created for it included (Gone: the grid went meanwhile);
     // the cell shown as entered and the store passed on (FALSE: the grid went).
-    BOOL AcceptNumberText(const char* text, int16_t element);
     enum class ChoiceRead { Nothing, Undefine, Store, Gone };
     ChoiceRead ReadChoiceCell(const char* text, int32_t column, int32_t row, CWnd* owner, int32_t& symbol,
                               BOOL& created);

@@ -416,6 +416,17 @@ int16_t CheckValueRange(int32_t command, int32_t keyword, float value, int16_t p
     return accepted ? 1 : 0;
 }
 
+int16_t AcceptTypedNumber(int32_t command, int32_t keyword, const CString& text, int16_t precision,
+                          int16_t listElement)
+{
+    CString message;
+    const int16_t accepted =
+        CheckValueRange(command, keyword, ParseNumberText(text), precision, message, listElement);
+    if (!message.IsEmpty())
+        AfxMessageBox(message);
+    return accepted;
+}
+
 const char* GetComponentName(int32_t command, int32_t reference)
 {
     static char name[TextCapacity];

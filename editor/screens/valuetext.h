@@ -64,6 +64,11 @@ int16_t FormatControlValue(CString& text, int32_t command, int32_t keyword, int1
 // SCHEDULE's MONTH and DAY lists that the month and day rule compares.
 int16_t CheckValueRange(int32_t command, int32_t keyword, float value, int16_t precision, CString& message,
                         int16_t listElement);
+// A number typed into a control (an edit, a grid's cell) checked with
+// CheckValueRange, whose refusal or caution is shown: 1 to go on and store
+// the typed text, 0 when refused.
+int16_t AcceptTypedNumber(int32_t command, int32_t keyword, const CString& text, int16_t precision,
+                          int16_t listElement);
 
 // The component's name in a buffer the next call overwrites; null when it
 // cannot be read.

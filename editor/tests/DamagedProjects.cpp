@@ -1,8 +1,8 @@
 // Damaged project files as a person meets them on the road to a project: a
 // file in the projects folder that cannot be read is reported once in a
-// run, however often the open dialog lists the projects, and the others are
-// listed; a project file cut short is named with where it ends, and the
-// project that was open stays open as it was.
+// run, however often the open dialog lists the projects, over the dialog
+// that lists the others; a project file cut short is named with where it
+// ends, and the project that was open stays open as it was.
 #include "apphost.h"
 
 #include "harness/scratch.h"
@@ -38,25 +38,46 @@ protected:
         frame->GetWindowText(caption);
         return caption;
     }
+    // 2 KB of random bytes, fixed, which the desktop test puts in place too,
+    // as NAME\NAME.VLP.
+    void PutUnreadableProject(const std::string& name = "GARBAGE")
+    {
+        fs::create_directories(ProjectsFolder() + "/" + name);
+        fs::copy_file(std::string(VELORA_SOURCE_DIR) + "/editor/tests/projects/GARBAGE.VLP",
+                      ProjectsFolder() + "/" + name + "/" + name + ".VLP");
+    }
 };
 
 const std::vector<std::string> SampleAlone = {"(Sample) Office Building  (sample)"};
+// What is wrong with the file put in place and what happens, with its path.
+const std::string UnreadableMessage = "The file c:\\velora\\projects\\garbage\\garbage.vlp is not a "
+                                      "project file this program can read; it is left out of the list of "
+                                      "projects.";
+
+// The visible top-level window in front of all others.
+HWND FrontWindow()
+{
+    HWND window = ::GetTopWindow(HWND());
+    while (window && !::IsWindowVisible(window))
+        window = ::GetWindow(window, GW_HWNDNEXT);
+    return window;
+}
 
 TEST_F(DamagedProjects, AnUnreadableProjectIsReportedOnceARunAndTheOthersAreListed)
 {
-    fs::create_directories(ProjectsFolder() + "/GARBAGE");
-    // 2 KB of random bytes, fixed, which the desktop test puts in place too.
-    fs::copy_file(std::string(VELORA_SOURCE_DIR) + "/editor/tests/projects/GARBAGE.VLP",
-                  ProjectsFolder() + "/GARBAGE/GARBAGE.VLP");
-    const std::string message =
-        "Unexpected Error Reading Project File: c:\\velora\\projects\\garbage\\garbage.vlp";
+    PutUnreadableProject();
 
-    // At the start: one message before the dialog, which lists the sample.
-    program.AnswerMessageBox("Unexpected Error Reading Project File", IDOK);
+    // At the start: one message over the dialog, which lists the sample.
+    program.AnswerMessageBox("is not a project file this program can read", IDOK);
     std::vector<std::string> atStart;
-    ASSERT_TRUE(Start(IDOK, "", [&](HWND dialog) { atStart = Listed(dialog); }));
+    HWND openDialog{};
+    ASSERT_TRUE(Start(IDOK, "", [&](HWND dialog) {
+        atStart = Listed(dialog);
+        openDialog = dialog;
+    }));
     ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
-    EXPECT_EQ(program.MessageBoxesShown()[0].text, message);
+    EXPECT_EQ(program.MessageBoxesShown()[0].text, UnreadableMessage);
+    EXPECT_EQ(program.MessageBoxesShown()[0].owner, openDialog);
     EXPECT_EQ(atStart, SampleAlone);
 
     // File Open again: no message (an unanswered one fails the test), the
@@ -72,6 +93,61 @@ TEST_F(DamagedProjects, AnUnreadableProjectIsReportedOnceARunAndTheOthersAreList
         EXPECT_EQ(program.MessageBoxesShown().size(), 1u) << program.MessageBoxesShown().back().text;
         EXPECT_EQ(listed, SampleAlone);
     }
+
+    // A file found unreadable since is told at the next File Open, over the
+    // dialog, which lists the sample.
+    PutUnreadableProject("JUNK");
+    program.AnswerMessageBox("junk.vlp is not a project file", IDOK);
+    std::vector<std::string> listed;
+    program.WhenWindowAppears("Open Velora Project", [&](HWND dialog) {
+        listed = Listed(dialog);
+        openDialog = dialog;
+        PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    frame->SendMessage(WM_COMMAND, ID_FILE_OPEN);
+    program.PumpUntilIdle();
+    ASSERT_EQ(program.MessageBoxesShown().size(), 2u);
+    EXPECT_EQ(program.MessageBoxesShown()[1].owner, openDialog);
+    EXPECT_EQ(listed, SampleAlone);
+}
+
+// With the start-up notice on, the notice comes first, over the open
+// dialog and with no report of the editor's beneath it; once it is
+// answered, the report comes in front of every window, owned by the open
+// dialog whose list it speaks of, and then the dialog lists the rest.
+TEST_F(DamagedProjects, WithTheStartNoticeTheReportComesOverTheOpenDialogOnceTheNoticeIsAnswered)
+{
+    PutUnreadableProject();
+    ASSERT_TRUE(WriteIniInt("options", "StartupHelpDialog", 1));
+    std::vector<std::string> order;
+    program.WhenWindowAppears("Continue without Overview", [&](HWND button) {
+        order.push_back("notice");
+        EXPECT_FALSE(program.FindByText(UnreadableMessage)) << "a report beneath the notice";
+        PostMessage(::GetParent(button), WM_COMMAND, IDCANCEL, 0);
+    });
+    HWND reportOwner{};
+    bool reportInFront = false;
+    program.WhenWindowAppears(
+        [this](HWND window) { return static_cast<bool>(program.FindByText(UnreadableMessage, window)); },
+        [&](HWND report) {
+            order.push_back("report");
+            reportOwner = ::GetWindow(report, GW_OWNER);
+            reportInFront = FrontWindow() == report;
+            PostMessage(report, WM_COMMAND, IDOK, 0);
+        });
+    HWND openDialog{};
+    std::vector<std::string> listed;
+    ASSERT_TRUE(Start(IDOK, "", [&](HWND dialog) {
+        order.push_back("open dialog");
+        openDialog = dialog;
+        listed = Listed(dialog);
+    }));
+    EXPECT_EQ(order, (std::vector<std::string>{"notice", "report", "open dialog"}));
+    EXPECT_TRUE(reportInFront);
+    EXPECT_EQ(reportOwner, openDialog);
+    EXPECT_EQ(listed, SampleAlone);
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(program.MessageBoxesShown()[0].text, UnreadableMessage);
 }
 
 // A copy of the sample cut short in its weather section, under a title of

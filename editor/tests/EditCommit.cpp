@@ -5,6 +5,7 @@
 #include "apphost.h"
 #include "base/inifile.h"
 #include "dialogs/dialogservices.h"
+#include "plan/geometrystate.h"
 #include "screens/kapcontrols.h"
 #include "screens/kapdlg.h"
 #include "screens/screenservices.h"
@@ -351,9 +352,11 @@ TEST_F(EditCommit, AComponentWithoutErrorsSaysSo)
 
 namespace {
 
-// The first floor's outline moves with its X only once the geometry is
-// recalculated: for a geometry keyword while geometry updates are on, never
-// for a project setting that changes the structure.
+// The first floor's outline follows its X as soon as it is asked for,
+// whatever the commit makes of it; the commit recalculates the geometry,
+// and has the views build theirs again, for a geometry keyword while
+// geometry updates are on, never for a project setting that changes the
+// structure.
 TEST_F(EditCommit, GeometryIsRecalculatedForGeometryKeywordsOnly)
 {
     LONG floor = CommandIndex("FLOOR");
@@ -368,22 +371,25 @@ TEST_F(EditCommit, GeometryIsRecalculatedForGeometryKeywordsOnly)
     ASSERT_FLOAT_EQ(firstX(), 0.0f);
     StoreNumber(floor, floorX, 7.0f);
     ASSERT_EQ(CommitEdit(nullptr, 1, frame).kept, 1);
+    EXPECT_FLOAT_EQ(firstX(), 7.0f);
     const struct {
         LONG command, keyword;
         int16_t geometryUpdates;
-        float x;
+        bool recalculated;
     } cases[] = {
-        {0, 301, 1, 0.0f},
-        {floor, floorX, 0, 0.0f},
-        {floor, floorX, 1, 7.0f},
+        {0, 301, 1, false},
+        {floor, floorX, 0, false},
+        {floor, floorX, 1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keyword);
         TESSARORESETMODSTRUCT();
         TESSAROADDVYNMOD(c.command, c.keyword, -1, 0, 0, 0);
         GeometryUpdatesEnabled = c.geometryUpdates;
+        TheGeometryState.ViewsRepaintOwed = 0;
         ApplyModifications(nullptr, nullptr, 0, 0, frame);
-        EXPECT_FLOAT_EQ(firstX(), c.x);
+        EXPECT_EQ(TheGeometryState.ViewsRepaintOwed != 0, c.recalculated);
+        EXPECT_FLOAT_EQ(firstX(), 7.0f);
     }
     GeometryUpdatesEnabled = 1;
 }

@@ -536,13 +536,28 @@ TEST_F(FloorEditing, TheBayListsChooseABay)
     EXPECT_EQ(program.PixelAt(middle.x, middle.y), RGB(192, 192, 192)) << "its diagonals cross in the middle";
 }
 
-// A diagram without a floor, or of a floor without geometry, draws the
-// axes and the grid only, at the default fit.
+// A diagram without a floor, or of a floor without geometry (its polygon
+// a line), draws the axes and the grid only, at the default fit.
 TEST_F(FloorEditing, AFloorWithoutGeometryShowsAxesAndGrid)
 {
     ASSERT_NO_FATAL_FAILURE(Navigate());
     const LONG floor = VYNCREATEOBJECT(VynCommandIndex("FLOOR"), 0, "Bare floor");
     ASSERT_GT(floor, 0);
+    const LONG polygon = VynCommandIndex("POLYGON");
+    const LONG line = VYNCREATEOBJECT(polygon, 0, "Line");
+    ASSERT_GT(line, 0);
+    auto store = [](LONG command, LONG keyword, void* value, LONG reference, SHORT element, SHORT kind) {
+        return VYNSETDATA(command, keyword, value, reference, 0, 0, 0, element, 0, kind, 0, 0, 0, 0, 0, 0, 0,
+                          1, 1);
+    };
+    float ends[2][2] = {{0, 0}, {10, 0}};
+    for (int v = 0; v < 2; ++v)
+        for (SHORT element = 0; element < 2; ++element)
+            ASSERT_NE(store(polygon, VynKeywordIndex("POLYGON", v == 0 ? "V1" : "V2"), &ends[v][element],
+                            line, element, 0),
+                      0);
+    LONG symbol = VYNCOMREFTOSYMBOLINDEX(polygon, line, 0, -1, -1, -1, -1);
+    ASSERT_EQ(store(VynCommandIndex("FLOOR"), VynKeywordIndex("FLOOR", "POLYGON"), &symbol, floor, -1, 5), 5);
     ASSERT_EQ(TESSARO_GETGEOMETRYBYREFIDX(0, floor - 1, 0), nullptr);
     auto* bare = new CFloorDiag;
     ASSERT_TRUE(bare->Create(Screen(), CRect(0, 0, 640, 400), 31156, 31156, 0, floor, 0, 1));

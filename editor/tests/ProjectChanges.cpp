@@ -7,6 +7,7 @@
 #include "gridcells.h"
 #include "vynnames.h"
 
+#include "app/projectopendlg.h"
 #include "base/textrecordfile.h"
 #include "dialogs/commitdialogs.h"
 #include "dialogs/deletedlg.h"
@@ -23,11 +24,16 @@
 #include "screens/treectrl.h"
 
 #include "harness/harness.h"
+#include "harness/scratch.h"
+#include "kitentry.h"
+#include "panorix/pxconfig.h"
 #include "spread/spread.h"
 #include "tessaro/tessaro.h"
+#include "win/filesystem.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -38,16 +44,25 @@ constexpr int16_t BuildingSpreadsheetState = 3;
 constexpr int16_t FloorViewState = 5;
 constexpr int16_t FloorState = 6;
 constexpr int16_t ExteriorWallState = 7;
+constexpr int16_t WindowState = 8;
 constexpr int16_t ZoneLoadsState = 13;
 constexpr UINT SpaceXEdit = 12034;
-constexpr UINT WallSpaceBox = 12706;              // the attachments' Space of an exterior wall
-constexpr UINT OccupancyBox = 12111;              // the zone loads' occupancy schedule
-constexpr UINT ProjectTitleEdit = 29002;          // Project Data's title
-constexpr UINT LatitudeEdit = 29005;              // Project Data's site latitude
-constexpr UINT RenderingBox = 29009;              // Project Data's 3-D rendering
-constexpr UINT ExteriorWallsBox = 29011;          // Project Data's "Exterior walls"
-constexpr UINT BothGraphsButton = 29019;          // Project Data's construction graph "Both"
-constexpr int16_t SpreadsheetTableSetting = 1001; // the table the building spreadsheet shows
+constexpr UINT WindowHeightEdit = 12064;
+constexpr UINT WallSpaceBox = 12706;        // the attachments' Space of an exterior wall
+constexpr UINT OccupancyBox = 12111;        // the zone loads' occupancy schedule
+constexpr UINT ProjectTitleEdit = 29002;    // Project Data's title
+constexpr UINT LatitudeEdit = 29005;        // Project Data's site latitude
+constexpr UINT RenderingBox = 29009;        // Project Data's 3-D rendering
+constexpr UINT ExteriorWallsBox = 29011;    // Project Data's "Exterior walls"
+constexpr UINT BothGraphsButton = 29019;    // Project Data's construction graph "Both"
+constexpr UINT SpreadsheetTableBox = 11511; // the table the building spreadsheet shows
+constexpr UINT CompareByDateButton = 31560; // the schedule editor's compare-weeks mode
+constexpr UINT WeatherFileCommand = 31510;  // the locate screen's "Weather File..."
+constexpr UINT LibraryBox = 31515;          // the user library's list
+// Installed weather directories whose names make the path of a weather file
+// in them as long as a project file keeps, and one character longer.
+constexpr const char* WeatherDirectory40 = "TYPICALYEARSFORTHEREGIONAROUNDI";
+constexpr const char* WeatherDirectory41 = "TYPICALYEARSFORTHEREGIONAROUNDIT";
 
 std::string NameOf(LONG command, LONG reference)
 {
@@ -128,26 +143,33 @@ protected:
         program.PumpUntilIdle();
         EXPECT_FALSE(IsWindow(dialog));
     }
-    // The occupancy schedule's annual page, from its box's quick menu: the
-    // week button pressed on the row.
-    void PressWeekButton(int16_t button, int32_t row)
+    // The occupancy schedule's editor, from its box's quick menu: `inside`
+    // works the open sheet and closes it.
+    void RunOccupancySchedule(std::function<void(CSchedTabDlg&)> inside)
     {
         ASSERT_NO_FATAL_FAILURE(Show(ZoneLoadsState));
         HWND box = program.FindById(frame->m_hWnd, OccupancyBox);
         ASSERT_TRUE(box);
         ::SetFocus(box);
-        program.WhenWindowAppears("Edit/View Schedule Data", [button, row](HWND sheet) {
+        program.WhenWindowAppears("Edit/View Schedule Data", [inside](HWND sheet) {
             auto* editor = dynamic_cast<CSchedTabDlg*>(CWnd::FromHandlePermanent(sheet));
             ASSERT_NE(editor, nullptr);
-            auto* page = dynamic_cast<CSchAnnTabDlgPage*>(editor->GetPage(0));
-            ASSERT_TRUE(page && page->m_pGrid);
-            page->m_pGrid->SetActiveCell(1, row);
-            page->SendMessage(WM_STOREVALUE, static_cast<WPARAM>(button), 0);
-            PostMessage(sheet, WM_COMMAND, IDCANCEL, 0);
+            inside(*editor);
         });
         SetQuickMenuFlags(static_cast<uint16_t>(1u << (ID_QUICK_SCHEDULE - ID_QUICK_FIRST)));
         frame->SendMessage(WM_COMMAND, ID_QUICK_SCHEDULE, 0);
         program.PumpUntilIdle();
+    }
+    // The annual page: the week button pressed on the row.
+    void PressWeekButton(int16_t button, int32_t row)
+    {
+        RunOccupancySchedule([button, row](CSchedTabDlg& editor) {
+            auto* page = dynamic_cast<CSchAnnTabDlgPage*>(editor.GetPage(0));
+            ASSERT_TRUE(page && page->m_pGrid);
+            page->m_pGrid->SetActiveCell(1, row);
+            page->SendMessage(WM_STOREVALUE, static_cast<WPARAM>(button), 0);
+            editor.PostMessage(WM_COMMAND, IDCANCEL, 0);
+        });
     }
     static std::string Weeks()
     {
@@ -165,6 +187,68 @@ protected:
             weeks += " to " + std::to_string(int(month)) + "/" + std::to_string(int(day));
         }
         return weeks;
+    }
+    // The grid of the building spreadsheet, showing the table chosen in
+    // the box above it.
+    CKAPSpread* BuildingTable(const char* table)
+    {
+        Show(BuildingSpreadsheetState);
+        auto* box = Find<CKAPComboBox>(View(), SpreadsheetTableBox);
+        EXPECT_NE(box, nullptr);
+        if (!box)
+            return nullptr;
+        ChooseInList(*box, table);
+        return dynamic_cast<CKAPSpread*>(CWnd::FromHandlePermanent(program.FindByClass(spread::ClassName)));
+    }
+    // A double click on a cell of the grid, as a person gives it.
+    void DoubleClickCell(CKAPSpread* grid, int32_t column, int32_t row)
+    {
+        auto rectOf =
+            KitEntry<spread::entry::GetCellRectProc>(spread::GridModule, spread::entry::GetCellRect);
+        ASSERT_TRUE(rectOf);
+        RECT cell{};
+        ASSERT_TRUE(rectOf(grid->m_hWnd, column, row, &cell));
+        POINT centre{static_cast<int16_t>((cell.left + cell.right) / 2),
+                     static_cast<int16_t>((cell.top + cell.bottom) / 2)};
+        ::ClientToScreen(grid->m_hWnd, &centre);
+        program.Click(centre.x, centre.y);
+        program.Click(centre.x, centre.y);
+        program.PumpUntilIdle();
+    }
+    // The compare-weeks page: the mode button clicked, and OK.
+    void ChooseCompareWeeksMode(UINT button)
+    {
+        RunOccupancySchedule([this, button](CSchedTabDlg& editor) {
+            editor.SetActivePage(1, TRUE);
+            CSchedTabDlg* sheet = &editor;
+            program.WhenIdle([this, sheet, button] {
+                HWND pressed = program.FindById(sheet->GetActivePage()->m_hWnd, static_cast<int>(button));
+                ASSERT_TRUE(pressed);
+                ClickOn(pressed);
+                program.WhenIdle([sheet] { sheet->PostMessage(WM_COMMAND, IDOK, 0); });
+            });
+        });
+    }
+    // Two weather directories of this test's own, one of each length, each
+    // holding a copy of an installed file.
+    static void InstallLongWeatherDirectories()
+    {
+        namespace fs = std::filesystem;
+        const std::string file = dosfs::HostPath("C:\\VELORA\\WEATHER\\TMY\\NEWYORNY.BIN");
+        for (const char* directory : {WeatherDirectory40, WeatherDirectory41}) {
+            const std::string into = dosfs::HostPath(std::string("C:\\LONG\\") + directory);
+            fs::create_directories(into);
+            fs::copy_file(file, into + "/NEWYORNY.BIN");
+        }
+        ASSERT_TRUE(WriteIniString("paths", "WeatherPath", "C:\\LONG\\"));
+        ASSERT_TRUE(WriteIniInt("WeatherSubDirs", "NumberOfSubDirs", 2));
+        ASSERT_TRUE(WriteIniString("WeatherSubDirs", "WthrSubDir1", WeatherDirectory40));
+        ASSERT_TRUE(WriteIniString("WeatherSubDirs", "WthrSubDir2", WeatherDirectory41));
+    }
+    // The open project's file as it lies on the disk.
+    static std::string SavedProject()
+    {
+        return harness::ReadHostFile(dosfs::HostPath(static_cast<LPCSTR>(GetCurrentDoc()->GetPathName())));
     }
     // The project as a save writes it, its settings and its model, without
     // saving it: what the project holds, byte for byte.
@@ -189,9 +273,11 @@ protected:
                harness::ReadHostFile(driveC + "/WRITTEN.INP");
     }
     // Whether File Exit asked to save (answered Yes when `expected`); the
-    // editor is then started again on the project as saved.
+    // editor is then started again on the project as saved, chosen in the
+    // project-open dialog.
     bool ExitAndOpenAgain(bool expected)
     {
+        const CString path = GetCurrentDoc()->GetPathName();
         const size_t shown = program.MessageBoxesShown().size();
         if (expected)
             program.AnswerMessageBox("Save Changes", IDYES);
@@ -203,8 +289,66 @@ protected:
         EXPECT_EQ(app->ExitInstance(), 0);
         started = FALSE;
         Stop();
-        StartOnSample();
+        EXPECT_TRUE(WriteIniInt("options", "ConfirmExistence", 0));
+        EXPECT_TRUE(Start(IDOK, "", [path](HWND dialog) {
+            CProjectList& projects = GetProjectList();
+            for (int i = 0; i < projects.GetCount(); ++i) {
+                CString listed;
+                if (projects.GetProjectPath(static_cast<int16_t>(i), listed) &&
+                    listed.CompareNoCase(path) == 0) {
+                    CProjectOpenDlg::m_pProjectList->SetCurSel(i);
+                    HWND list = CProjectOpenDlg::m_pProjectList->m_hWnd;
+                    SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(list)),
+                                MAKELPARAM(list.value(), LBN_SELCHANGE));
+                }
+            }
+        }));
+        EXPECT_NE(frame, nullptr);
+        if (frame) {
+            EXPECT_EQ(GetCurrentDoc()->GetPathName().CompareNoCase(path), 0) << static_cast<LPCSTR>(path);
+        }
         return asked;
+    }
+    // Types the text into the edit of Project Data, and Done.
+    void TypeInProjectData(UINT edit, const std::string& text)
+    {
+        program.WhenWindowAppears("Project Data", [this, edit, text](HWND dialog) {
+            program.WhenIdle([this, dialog, edit, text] {
+                HWND field = program.FindById(dialog, static_cast<int>(edit));
+                ASSERT_TRUE(field);
+                ::SetFocus(field);
+                ::SendMessage(field, EM_SETSEL, 0, MAKELPARAM(0, -1));
+                program.TypeText(text);
+                ClickOn(program.FindById(dialog, IDOK));
+            });
+        });
+        Menu('e', "Project Data...");
+    }
+    // The weather file dialog of the locate screen's button: the installed
+    // file whose line ends in `file` chosen, and OK.
+    void ChooseWeatherFile(const char* file)
+    {
+        program.WhenIdle([this, file] {
+            CListBox* installed = CWeatherDlg::m_pInstalledList;
+            ASSERT_NE(installed, nullptr);
+            int line = -1;
+            for (int i = 0; i < installed->GetCount() && line < 0; ++i) {
+                CString text;
+                installed->GetText(i, text);
+                if (text.Right(static_cast<int>(std::strlen(file))).CompareNoCase(file) == 0)
+                    line = i;
+            }
+            ASSERT_GE(line, 0) << file;
+            installed->SetCurSel(line);
+            ClickOn(CWeatherDlg::m_pOkButton->m_hWnd);
+            // A choice refused leaves the dialog open.
+            program.WhenIdle([] {
+                if (CWeatherDlg::m_pOkButton)
+                    CWeatherDlg::m_pOkButton->GetParent()->PostMessage(WM_COMMAND, IDCANCEL, 0);
+            });
+        });
+        frame->ScreenButtonCommand(WeatherFileCommand);
+        program.PumpUntilIdle();
     }
 };
 
@@ -231,6 +375,13 @@ TEST_F(ProjectChanges, ExitAsksToSaveExactlyWhenAChangeWasMadeAndTheSaveKeepsIt)
     };
     auto thirdFloor = [&] { return std::to_string(ComponentNamed("FLOOR", "Third floor") > 0); };
     auto title = [&] { return std::string(GetCurrentDoc()->m_strProjectTitle); };
+    const LONG window = VynCommandIndex("WINDOW");
+    auto windowHeight = [&] {
+        float height = 0;
+        VYNRETRIEVEDATA(window, VynKeywordIndex("WINDOW", "HEIGHT"), &height,
+                        GETVYNFIRSTREFERENCEINDEX(window), 0, -1, 0, -1, -1, -1, -1, 0, 2);
+        return std::to_string(height);
+    };
 
     const struct {
         const char* road;
@@ -266,12 +417,7 @@ TEST_F(ProjectChanges, ExitAsksToSaveExactlyWhenAChangeWasMadeAndTheSaveKeepsIt)
          false},
         {"a parent chosen in the grid", [&] { return parentOf(space, "Open office ground"); },
          [&] {
-             // The building spreadsheet's table of spaces: the table is a
-             // setting the project does not save, taken here as shown.
-             *static_cast<int16_t*>(GetCurrentDoc()->GetProjectDataPtr(SpreadsheetTableSetting)) = 1;
-             ASSERT_NO_FATAL_FAILURE(Show(BuildingSpreadsheetState));
-             auto* grid =
-                 dynamic_cast<CKAPSpread*>(CWnd::FromHandlePermanent(program.FindByClass(spread::ClassName)));
+             CKAPSpread* grid = BuildingTable("Spaces");
              ASSERT_NE(grid, nullptr);
              ASSERT_EQ(CellText(grid, 1, 1), "Open office ground");
              ChooseInCell(
@@ -341,6 +487,59 @@ TEST_F(ProjectChanges, ExitAsksToSaveExactlyWhenAChangeWasMadeAndTheSaveKeepsIt)
              Menu('e', "Project Data...");
          },
          true},
+        // What a screen or dialog shows, which the project file does not
+        // keep: shown at once, and nothing to save.
+        {"the building spreadsheet's table chosen", SavedProject,
+         [&] {
+             CKAPSpread* grid = BuildingTable("Windows");
+             ASSERT_NE(grid, nullptr);
+             EXPECT_EQ(grid->m_nConfigIndex, 5) << "the windows shown";
+         },
+         false},
+        {"the schedule editor's compare-weeks mode chosen", SavedProject,
+         [&] {
+             ChooseCompareWeeksMode(CompareByDateButton);
+             const void* mode = GetCurrentDoc()->GetProjectDataPtr(1611);
+             ASSERT_NE(mode, nullptr);
+             EXPECT_EQ(*static_cast<const int16_t*>(mode), 1) << "the weeks compared by date";
+         },
+         false},
+        // A double click opens the cell's edit with the caret after its
+        // text, so what is typed is added to it: "1.501.8" is no number,
+        // and is told so as the data window tells it.
+        {"an entry the spreadsheet refuses", windowHeight,
+         [&] {
+             CKAPSpread* grid = BuildingTable("Windows");
+             ASSERT_NE(grid, nullptr);
+             ASSERT_EQ(CellText(grid, 1, 1), NameOf(window, GETVYNFIRSTREFERENCEINDEX(window)));
+             int32_t height = 0;
+             for (int32_t column = 1; column <= 12 && !height; ++column) {
+                 grid->SelectColumnDefinition(column, 1);
+                 if (grid->m_pColumn && grid->m_pColumn->m_strTitle == "Height")
+                     height = column;
+             }
+             ASSERT_GT(height, 0) << "the Height column";
+             const std::string shown = CellText(grid, height, 1);
+             const size_t boxes = program.MessageBoxesShown().size();
+             program.AnswerMessageBox("Not a number.", IDOK);
+             ASSERT_NO_FATAL_FAILURE(DoubleClickCell(grid, height, 1));
+             program.TypeText("1.8\n");
+             program.PumpUntilIdle();
+             ASSERT_EQ(program.MessageBoxesShown().size(), boxes + 1) << "the refusal is told";
+             const std::string told = program.MessageBoxesShown().back().text;
+             grid =
+                 dynamic_cast<CKAPSpread*>(CWnd::FromHandlePermanent(program.FindByClass(spread::ClassName)));
+             ASSERT_NE(grid, nullptr);
+             EXPECT_EQ(CellText(grid, height, 1), shown) << "the stored height shown again";
+             // The same entry in the window's data window.
+             SETACTIVEVYNREFERENCE(GETVYNFIRSTREFERENCEINDEX(window), 0, 1);
+             ASSERT_NO_FATAL_FAILURE(Show(WindowState));
+             program.AnswerMessageBox("Not a number.", IDOK);
+             TypeIntoEdit(View()->GetDlgItem(WindowHeightEdit), "1.501.8");
+             ASSERT_EQ(program.MessageBoxesShown().size(), boxes + 2);
+             EXPECT_EQ(told, program.MessageBoxesShown().back().text) << "as the data window tells it";
+         },
+         false},
     };
     for (const auto& each : roads) {
         SCOPED_TRACE(each.road);
@@ -353,6 +552,119 @@ TEST_F(ProjectChanges, ExitAsksToSaveExactlyWhenAChangeWasMadeAndTheSaveKeepsIt)
         EXPECT_EQ(each.read(), after) << "saved and opened again";
     }
     EXPECT_FALSE(ExitAndOpenAgain(false)) << "a project opened and left alone";
+}
+
+// Every text the project file keeps, entered through the control a person
+// gives it with, at the longest the control takes: the project holds what
+// the control showed, and holds it whole when saved and opened again.
+TEST_F(ProjectChanges, EachTextTheProjectKeepsReadsBackWholeAtTheLongestItsControlTakes)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnSample());
+    ASSERT_NO_FATAL_FAILURE(InstallLongWeatherDirectories());
+    const std::string typed = "Sixty characters typed into a text field, more than it takes";
+    ASSERT_EQ(typed.size(), 60u);
+    const std::string kept = typed.substr(0, 40);
+    auto text = [](CString ProjectSettings::*field) {
+        return [field] { return std::string(static_cast<LPCSTR>(GetCurrentDoc()->*field)); };
+    };
+    const struct {
+        const char* road;
+        std::function<std::string()> read;
+        std::function<void()> enter;
+        std::string entered;
+    } texts[] = {
+        {"the title typed in Project Data", text(&ProjectSettings::m_strProjectTitle),
+         [&] { TypeInProjectData(29002, typed); }, kept},
+        {"the weather location typed in Project Data", text(&ProjectSettings::m_strWeatherLocation),
+         [&] { TypeInProjectData(29003, typed); }, kept},
+        {"the weather file typed in Project Data", text(&ProjectSettings::m_strWeatherFile),
+         [&] { TypeInProjectData(29004, typed); }, kept},
+        {"the weather file chosen in its dialog", text(&ProjectSettings::m_strWeatherFile),
+         [&] { ChooseWeatherFile(std::string(WeatherDirectory40).append("\\NEWYORNY.BIN").c_str()); },
+         std::string(WeatherDirectory40) + "\\NEWYORNY"},
+        {"the user library chosen in its list", text(&ProjectSettings::m_strUserLibrary),
+         [&] {
+             auto* box = new CKAPComboBox;
+             ASSERT_TRUE(box->Create(WS_VISIBLE, CRect(10, 10, 250, 120), View(), LibraryBox,
+                                     ControlTypeCombo, 0, 1, 21, "", 0, 20, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0));
+             // The list shows the first library while the project has none:
+             // the choice is stored as the list's own.
+             ASSERT_EQ(box->SetCurSel(box->FindStringExact(-1, "USER LIBRARY")), 0);
+             program.AnswerMessageBox("linked to current user library entries", IDOK);
+             box->SendMessage(WM_STOREVALUE);
+             program.PumpUntilIdle();
+             box->DestroyWindow();
+         },
+         "USER LIBRARY"},
+        {"the title typed in File New, and the input file named in Save Project As",
+         [] {
+             return std::string(static_cast<LPCSTR>(GetCurrentDoc()->m_strProjectTitle)) + " | " +
+                    static_cast<LPCSTR>(GetCurrentDoc()->m_strInputFile);
+         },
+         [&] {
+             program.WhenWindowAppears("New Project", [this, typed](HWND dialog) {
+                 HWND field = program.FindById(dialog, 29020);
+                 ASSERT_TRUE(field);
+                 ::SetFocus(field);
+                 program.TypeText(typed);
+                 program.Key(VK_TAB);
+                 ClickOn(program.FindById(dialog, IDOK));
+             });
+             Menu('f', "New...");
+             EXPECT_STREQ(GetCurrentDoc()->m_strProjectTitle, kept.c_str());
+             // A new project is saved under names of its own; the input
+             // file's name takes eight characters and the extension.
+             program.WhenWindowAppears("Project Data - Save As",
+                                       [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDOK, 0); });
+             program.WhenWindowAppears("Save Project As", [this](HWND dialog) {
+                 program.WhenIdle([this, dialog] {
+                     ::SetFocus(program.FindById(dialog, 31722));
+                     program.TypeText("TEXTS");
+                 });
+                 program.WhenIdle([this, dialog] {
+                     HWND input = program.FindById(dialog, 31724);
+                     ::SetFocus(input);
+                     ::SendMessage(input, EM_SETSEL, 0, MAKELPARAM(0, -1));
+                     program.TypeText("ABCDEFGH");
+                     ClickOn(program.FindById(dialog, IDOK));
+                 });
+             });
+             Menu('f', "Save As...");
+             ASSERT_EQ(GetCurrentDoc()->GetPathName().CompareNoCase("C:\\VELORA\\PROJECTS\\TEXTS\\TEXTS.VLP"),
+                       0);
+         },
+         kept + " | ABCDEFGH.INP"},
+    };
+    for (const auto& each : texts) {
+        SCOPED_TRACE(each.road);
+        each.enter();
+        EXPECT_EQ(each.read(), each.entered) << "what the control took";
+        ExitAndOpenAgain(GetCurrentDoc()->IsModified());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(each.read(), each.entered) << "saved and opened again";
+    }
+}
+
+// A weather file whose path is longer than a project file keeps is refused
+// with a message that says so: the project keeps its weather file and is
+// not marked, and the dialog stays open for another choice.
+TEST_F(ProjectChanges, AWeatherFileWhosePathTheProjectCannotKeepIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnSample());
+    ASSERT_NO_FATAL_FAILURE(InstallLongWeatherDirectories());
+    CVeloraDoc* document = GetCurrentDoc();
+    const CString before = document->m_strWeatherFile;
+    const CString location = document->m_strWeatherLocation;
+    program.AnswerMessageBox("a project file keeps", IDOK);
+    ChooseWeatherFile(std::string(WeatherDirectory41).append("\\NEWYORNY.BIN").c_str());
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+    const std::string told = program.MessageBoxesShown()[0].text;
+    EXPECT_NE(told.find(std::string(WeatherDirectory41) + "\\NEWYORNY"), std::string::npos) << told;
+    EXPECT_NE(told.find("41"), std::string::npos) << told;
+    EXPECT_NE(told.find("40"), std::string::npos) << told;
+    EXPECT_STREQ(document->m_strWeatherFile, before);
+    EXPECT_STREQ(document->m_strWeatherLocation, location);
+    EXPECT_FALSE(document->IsModified());
 }
 
 } // namespace

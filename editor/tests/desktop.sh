@@ -246,7 +246,7 @@ fi
 # person sees and answers. The editor's Exit, after the sample is opened,
 # still ends both.
 damaged_project_road() {
-    local opened="" window="" _
+    local opened="" window="" box_X box_Y box_WIDTH box_HEIGHT differing _
     mkdir -p "$drive/VELORA/PROJECTS/GARBAGE"
     # 2 KB of random bytes, fixed: both programs' readers refuse these (the
     # editor's takes much random text for a project's first fields).
@@ -271,6 +271,8 @@ damaged_project_road() {
     fi
     sleep 3
     shot 6-damaged-viewer
+    # The viewer's host window takes the place of its box, the one window it shows.
+    eval "$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/box_\1=/p')"
     give_keyboard "$viewer" "$window"
     xdotool key Return
     for _ in $(seq 1 150); do [ "$(visible_windows "$viewer")" = 0 ] && break; sleep 0.2; done
@@ -280,20 +282,39 @@ damaged_project_road() {
         failed=1
         return
     fi
-    # Then the editor's start-up notice; Enter answers the editor's own
-    # report of the damaged project and opens the sample, whichever comes
-    # first. Without a manager no window takes the keyboard when the
+    # Where the box stood the editor's window shows again as at its start
+    # without a damaged project: its start-up notice over its open dialog,
+    # with no report of its own beneath the notice nor anything left of the
+    # viewer's box (desktop-6-damaged-viewer-answered.png against
+    # desktop-1-start.png). Either of those differs in a fifth of the box's
+    # pixels; without a manager the notice's frame, drawn without the
+    # keyboard, differs in under one in a hundred.
+    sleep 2
+    shot 6-damaged-viewer-answered
+    differing=$(compare -metric AE "$out/desktop-1-start.png[${box_WIDTH}x$box_HEIGHT+$box_X+$box_Y]" \
+        "$out/desktop-6-damaged-viewer-answered.png[${box_WIDTH}x$box_HEIGHT+$box_X+$box_Y]" null: 2>&1 |
+        awk '{ printf "%d", $1 }') || true
+    if ! [ "${differing:-x}" -lt $((box_WIDTH * box_HEIGHT / 20)) ] 2>/dev/null; then
+        echo "desktop: where the viewer's report of the damaged project stood (${box_WIDTH}x$box_HEIGHT" \
+            "at $box_X,$box_Y) the editor's window differs from its start in ${differing:-unknown} pixels" >&2
+        failed=1
+    fi
+    # Escape answers the editor's start-up notice; then the editor's own
+    # report of the damaged project comes over its open dialog, Enter
+    # answers it (desktop-6-damaged-editor.png), and Enter opens the
+    # sample. Without a manager no window takes the keyboard when the
     # viewer's box goes: the person clicks the editor's window.
     give_keyboard "$editor" "$(xdotool search --onlyvisible --pid "$editor" 2>/dev/null | head -1)"
     expect_front VELORA "$editor" "the editor's start beside a damaged project"
     xdotool key Escape
-    for _ in 1 2 3; do
-        sleep 5
-        xdotool key Return
-        for _ in $(seq 1 150); do
-            xdotool search --all --pid "$editor" --name "sample.vlp" >/dev/null 2>&1 && { opened=1; break 2; }
-            sleep 0.2
-        done
+    sleep 5
+    shot 6-damaged-editor
+    xdotool key Return
+    sleep 3
+    xdotool key Return
+    for _ in $(seq 1 300); do
+        xdotool search --all --pid "$editor" --name "sample.vlp" >/dev/null 2>&1 && { opened=1; break; }
+        sleep 0.2
     done
     if [ -z "$opened" ]; then
         echo "desktop: beside a damaged project the editor did not open the sample" >&2

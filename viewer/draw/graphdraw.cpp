@@ -649,8 +649,10 @@ BOOL DrawGraph(CLumiraGraph& graph)
     const bool axesFirst = t == 1 || t == 3 || t == 14;
     if (axesFirst)
         drawAxes();
-    // 10.
-    DrawXLabels(graph, W, H, P);
+    // 10. A pie's labels name its points' slices: the kit sets them beside
+    // the slices when they follow the pie (step 20).
+    if (!pie)
+        DrawXLabels(graph, W, H, P);
     // 11-12.
     DrawValueLabels(W, H, ch, t,
                     graph.m_originX - graph.m_yAxis.tick - (xIs3D ? 1.5 * graph.m_xAxis.depthStep : 0.0),
@@ -700,6 +702,8 @@ BOOL DrawGraph(CLumiraGraph& graph)
     block.values.clear();
     // 20.
     DrawChart(graph, t, W, H, a, b, f, colours[0], n);
+    if (pie)
+        DrawXLabels(graph, W, H, P);
     // 21.
     if (!axesFirst)
         drawAxes();

@@ -2,6 +2,8 @@
 
 #include "base/viewerstate.h"
 
+#include "projectlist.h"
+
 #include <memory>
 
 FilesState TheFilesState;
@@ -12,6 +14,7 @@ void ResetFilesState()
 {
     std::destroy_at(&TheFilesState);
     std::construct_at(&TheFilesState);
+    ForgetUnreadableProjects();
 }
 
 const bool Registered = RegisterViewerStateReset(ResetFilesState);

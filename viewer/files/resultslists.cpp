@@ -383,7 +383,8 @@ void CProjectList::ReadProjectFile(const CString& name, const CString& directory
     } catch (CException* e) {
         e->Delete();
         file.Abort();
-        AfxMessageBox("Unexpected Error Reading Project File: " + path, MB_OK);
+        if (CString notice = UnreadableProjectNotice(path); !notice.IsEmpty())
+            AfxMessageBox(notice, MB_OK);
     }
 }
 

@@ -3,10 +3,15 @@
 #include "files/hourlyfilter.h"
 #include "report/reportstate.h"
 
+#include "win/filesystem.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
 
 constinit ResultsFileTable& ResultsFiles = TheReportState.ResultsFiles;
 
@@ -15,6 +20,27 @@ namespace {
 ResultsFileTable& Table()
 {
     return ResultsFiles;
+}
+
+// The version of the file a record names as it is now; none when the file is
+// not there.
+std::optional<resultsformat::FileStamp> VersionNow(const ResultsFileInfo& info)
+{
+    std::string hostPath;
+    struct stat status {};
+    if (!dosfs::ExistingHostPath(std::string_view(info.path, strnlen(info.path, sizeof info.path)), hostPath,
+                                 status))
+        return std::nullopt;
+    return resultsformat::StampOfStatus(status);
+}
+
+// Whether the record's entry table was read from the version of its file
+// there is now.
+bool ReadFromVersionNow(const ResultsFileInfo& info)
+{
+    const auto& versions = TheReportState.ReadVersions;
+    const auto read = versions.find(&info);
+    return read != versions.end() && read->second == VersionNow(info);
 }
 
 void PointsMessage(const char* text)
@@ -82,6 +108,7 @@ void CloseResultsFile(int16_t slot)
     auto& table = Table();
     if (slot < 0 || slot >= hourlux::ResultsSlots || !table[static_cast<size_t>(slot)])
         return;
+    TheReportState.ReadVersions.erase(table[static_cast<size_t>(slot)]);
     delete table[static_cast<size_t>(slot)];
     std::move(table.begin() + slot + 1, table.end(), table.begin() + slot);
     table.back() = nullptr;
@@ -108,6 +135,41 @@ int16_t FileExists(const char* path)
         return 0;
     file.Close();
     return 1;
+}
+
+SHORT ReadReportIndices(int16_t slot)
+{
+    ResultsFileInfo* info =
+        slot >= 0 && slot < hourlux::ResultsSlots ? Table()[static_cast<size_t>(slot)] : nullptr;
+    if (!info)
+        return 0;
+    // Taken before the read: a run that replaces the file while it is read
+    // is seen at the next look.
+    std::optional<resultsformat::FileStamp> version = VersionNow(*info);
+    const bool indexed = info->kind == hourlux::KindHourly || info->kind == hourlux::KindNonHourly ||
+                         info->kind == hourlux::KindWeather;
+    const SHORT read = indexed ? GETREPORTINDICES(info) : SHORT{1};
+    TheReportState.ReadVersions[info] = version;
+    return read;
+}
+
+bool ResultsFilesRewritten()
+{
+    const int16_t files = CountResultsFiles();
+    for (int16_t slot = 0; slot < files; ++slot)
+        if (!ReadFromVersionNow(*Table()[static_cast<size_t>(slot)]))
+            return true;
+    return false;
+}
+
+BOOL ReadRewrittenResultsFiles()
+{
+    BOOL read = TRUE;
+    const int16_t files = CountResultsFiles();
+    for (int16_t slot = 0; slot < files; ++slot)
+        if (!ReadFromVersionNow(*Table()[static_cast<size_t>(slot)]) && !ReadReportIndices(slot))
+            read = FALSE;
+    return read;
 }
 
 int16_t ResultsKindOfPath(const char* path)

@@ -30,6 +30,26 @@ int16_t FileExists(const char* path);
 // The kind of a results file by its extension (hourlux::ResultsKind).
 int16_t ResultsKindOfPath(const char* path);
 
+// A run replaces the results files of a project whole, each under its old
+// name: an open file's record, and the values read from it, describe the
+// version of the file its entry table was read from. These three keep
+// which version that was (its size, time of last change and identity on its
+// disk), so that what the report shows can be brought up to a later run.
+//
+// Reads the entry table of the slot's file (GETREPORTINDICES, for an
+// hourly, non-hourly or weather file: the kinds that have one) and remembers
+// the version it read; 0 when the file cannot be read, its record then as it
+// was.
+SHORT ReadReportIndices(int16_t slot);
+// Whether a run has rewritten, replaced or removed an open results file
+// since its entry table was read (or a record's table was not read through
+// ReadReportIndices). Only the files' status is taken: nothing is read.
+bool ResultsFilesRewritten();
+// Reads the entry table of every open results file that ResultsFilesRewritten
+// finds rewritten again; FALSE when one of them cannot be read (what it is
+// now is remembered, so that it is not tried again until it changes).
+BOOL ReadRewrittenResultsFiles();
+
 // ---- Requests ----
 
 // The most points a series has: the hours of a leap year, the longest

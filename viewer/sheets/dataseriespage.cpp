@@ -424,12 +424,9 @@ int16_t CDataSeriesPage::OpenResultsFile(int16_t series)
     std::strcpy(info->fileName, fileName);
     info->kind = ResultsKindOfPath(path);
     OpenFiles()[static_cast<size_t>(slot)] = info;
-    if (info->kind == hourlux::KindHourly || info->kind == hourlux::KindNonHourly ||
-        info->kind == hourlux::KindWeather) {
-        if (!GETREPORTINDICES(info)) {
-            CloseResultsFile(slot);
-            return -1;
-        }
+    if (!ReadReportIndices(slot)) {
+        CloseResultsFile(slot);
+        return -1;
     }
     RecordResultsFile(slot);
     InsertFileIntoLists(slot, series);

@@ -116,6 +116,8 @@ ON_UPDATE_COMMAND_UI(ID_VIEW_CONTROLBARS, OnUpdateControlBars)
 ON_COMMAND(ID_VIEW_STATUSBAR, OnToggleStatusBar)
 ON_UPDATE_COMMAND_UI(ID_VIEW_STATUSBAR, OnUpdateStatusBar)
 ON_MESSAGE(WM_NAVIGATE, OnReviewResults)
+ON_MESSAGE(WM_NCACTIVATE, OnNcActivate)
+ON_MESSAGE(WM_CHECKRESULTS, OnCheckResults)
 ON_COMMAND_RANGE(IDC_NAV_MAIN, IDC_NAV_REVIEW, OnNavBar)
 ON_COMMAND_RANGE(ID_GOTO_MAIN, ID_GOTO_CALCULATE, OnGoTo)
 ON_COMMAND(ID_PAGE_RETURN, OnReturn)
@@ -312,6 +314,52 @@ LRESULT CMainFrame::OnReviewResults(WPARAM, LPARAM)
                        "Lumira.INI could not be saved");
     if (CView* view = GetActiveView())
         view->PostMessage(WM_RELOADLISTS, 0, 0);
+    // The run VELORA hands over may have rewritten the results shown.
+    CheckResultsShown();
+    return 0;
+}
+
+LRESULT CMainFrame::OnNcActivate(WPARAM wParam, LPARAM)
+{
+    if (wParam)
+        CheckResultsShown();
+    return Default();
+}
+
+void CMainFrame::CheckResultsShown()
+{
+    if (m_resultsCheckPosted || !m_hWnd)
+        return;
+    m_resultsCheckPosted = PostMessage(WM_CHECKRESULTS, 0, 0) != FALSE;
+}
+
+LRESULT CMainFrame::OnCheckResults(WPARAM, LPARAM)
+{
+    m_resultsCheckPosted = false;
+    // A dialog or a message over the view may hold the report's objects:
+    // the results are looked at only once they are closed.
+    if (user::ModalLoopDepth() > 0) {
+        if (!m_resultsCheckWaiting) {
+            m_resultsCheckWaiting = true;
+            user::WhenModalLoopsEnd([frame = m_hWnd] {
+                if (auto* self = dynamic_cast<CMainFrame*>(CWnd::FromHandlePermanent(frame))) {
+                    self->m_resultsCheckWaiting = false;
+                    self->CheckResultsShown();
+                }
+            });
+        }
+        return 0;
+    }
+    // A print under way has looked before it began (the frame is disabled
+    // while it runs).
+    if (!IsWindowEnabled())
+        return 0;
+    CView* view = GetActiveView();
+    if (auto* page = dynamic_cast<CReportView*>(view))
+        page->ReloadRewrittenResults();
+    else if (auto* list = dynamic_cast<CMainView*>(view))
+        // The lines of the results files say whether each is there.
+        list->RedrawResultsFiles();
     return 0;
 }
 

@@ -14,6 +14,10 @@ inline constexpr UINT WM_NAVIGATE = 0x8005;
 inline constexpr const char* VeloraNotRunning = "Velora is not running.";
 // Posted to the active view when the program-wide lists were read again.
 inline constexpr UINT WM_RELOADLISTS = 0x8006;
+// Posted by the frame to itself when a run may have rewritten the results
+// shown since they were read: the viewer was navigated to (Review Results)
+// or activated.
+inline constexpr UINT WM_CHECKRESULTS = 0x8007;
 
 // The dialog bars a view wants (its GetBarFlags).
 inline constexpr int16_t NavigationBarFlag = 1;
@@ -52,6 +56,13 @@ public:
     // Sends VELORA to a module: WM_NAVIGATE with the state; a message box
     // says when VELORA is not there to take it.
     void GoToScreen(int16_t state);
+    // Has the view shown follow the results files as a run has left them,
+    // once no dialog or message is open over it: the report page reads them
+    // again when one was rewritten since it read it
+    // (CReportView::ReloadRewrittenResults), the report list draws its
+    // lines of the results files again. Posted: it never runs inside the
+    // activation or the message that asked for it.
+    void CheckResultsShown();
 
     CStatusBar& StatusBar() { return m_wndStatusBar; }
     CReviewNavBar& NavigationBar() { return m_wndNavBar; }
@@ -69,6 +80,9 @@ protected:
     CReviewNavBar m_wndNavBar;
     CDialogBar m_wndListBar;
     CDialogBar m_wndPageBar;
+    // A WM_CHECKRESULTS is on its way; one waits for the modal loops to end.
+    bool m_resultsCheckPosted = false;
+    bool m_resultsCheckWaiting = false;
 
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     // The class library's close, with the report's question shown over
@@ -80,7 +94,13 @@ protected:
     afx_msg void OnUpdateControlBars(CCmdUI* pCmdUI);
     afx_msg void OnToggleStatusBar();
     afx_msg void OnUpdateStatusBar(CCmdUI* pCmdUI);
+    // Review Results (VELORA's WM_NAVIGATE): the lists read again, the
+    // active view told, and the results shown checked.
     afx_msg LRESULT OnReviewResults(WPARAM wParam, LPARAM lParam);
+    // The frame activated, by a click, another window's end or the window
+    // manager: the results shown are checked.
+    afx_msg LRESULT OnNcActivate(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnCheckResults(WPARAM wParam, LPARAM lParam);
     afx_msg void OnNavBar(UINT id);
     afx_msg void OnGoTo(UINT id);
     // Return (534): the report saved when the user wants, the report list

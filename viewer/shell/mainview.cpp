@@ -434,8 +434,14 @@ CString CMainView::ResultsFilePath(CLumiraDocHeader* entry, int row, int choice)
 void CMainView::DrawResultsFiles(CDC* dc, CLumiraDocHeader* entry)
 {
     const Layout at = LayoutOf(this, m_reportList, m_fileChoices[0], m_fileChoices[1]);
-    ClearRect(dc, 0, at.Y, at.C - 2, at.Y + FileChoiceCount * at.H);
-    ClearRect(dc, at.D + 2, at.Y, ScreenWidth, at.Y + FileChoiceCount * at.H);
+    // The texts stand on a line 4 pixels below their row's top: the first
+    // row's reach above the choices, and what was drawn there before goes
+    // too.
+    TEXTMETRIC metrics{};
+    dc->GetTextMetrics(&metrics);
+    const int top = at.Y + 4 - metrics.tmHeight;
+    ClearRect(dc, 0, top, at.C - 2, at.Y + FileChoiceCount * at.H);
+    ClearRect(dc, at.D + 2, top, ScreenWidth, at.Y + FileChoiceCount * at.H);
     const int rows = std::min<int>(entry->NumFiles, FileChoiceCount);
 
     UINT oldAlign = dc->SetTextAlign(TA_RIGHT | TA_BOTTOM);
@@ -513,13 +519,19 @@ void CMainView::SelectFile(int slot)
     if (exists)
         WriteExchangeEntry(SlotKind[slot] == 1 ? "SelectedResults" : "SelectedWeather", SlotEntry[slot],
                            path);
-    if (CLumiraDocHeader* entry = GetSelectedReport()) {
-        CClientDC dc(this);
-        CFont* oldFont = PrepareDC(&dc, 7);
-        DrawResultsFiles(&dc, entry);
-        if (oldFont)
-            dc.SelectObject(oldFont);
-    }
+    RedrawResultsFiles();
+}
+
+void CMainView::RedrawResultsFiles()
+{
+    CLumiraDocHeader* entry = GetSelectedReport();
+    if (!entry)
+        return;
+    CClientDC dc(this);
+    CFont* oldFont = PrepareDC(&dc, 7);
+    DrawResultsFiles(&dc, entry);
+    if (oldFont)
+        dc.SelectObject(oldFont);
 }
 
 // ---- Colours, focus, help, commands ---------------------------------------------------
@@ -578,13 +590,7 @@ void CMainView::OnViewReport()
 
     // The results files as the file choices name them now: every one must
     // open.
-    {
-        CClientDC dc(this);
-        CFont* oldFont = PrepareDC(&dc, 7);
-        DrawResultsFiles(&dc, entry);
-        if (oldFont)
-            dc.SelectObject(oldFont);
-    }
+    RedrawResultsFiles();
     if (AvailableFiles.GetCount() < std::min<int>(entry->NumFiles, FileChoiceCount)) {
         AfxMessageBox("One or more results files are unavailable.");
         return;
@@ -617,7 +623,7 @@ void CMainView::OnViewReport()
             lstrcpyn(info->fileName, file->Name, sizeof info->fileName);
             lstrcpyn(info->path, file->Path, sizeof info->path);
             info->kind = file->Kind;
-            if (!GETREPORTINDICES(info))
+            if (!ReadReportIndices(static_cast<int16_t>(slot)))
                 throw std::runtime_error("a results file was refused");
         }
         AskWeatherYear(*document);

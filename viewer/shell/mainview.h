@@ -53,6 +53,9 @@ public:
     void FillFileChoices();
     void FillFileChoice(int slot, int extension);
     void DrawResultsFiles(CDC* dc, CLumiraDocHeader* entry);
+    // The selected report's results-file lines drawn again at once, each
+    // as its file is now (a run may have written or removed it since).
+    void RedrawResultsFiles();
     void DrawReportInfo(CDC* dc, CLumiraDocHeader* entry);
     // View Report (408): the selected report read into the document, its
     // results files opened into the slots, its values loaded and its first

@@ -3,6 +3,7 @@
 #include "base/graphkitcalls.h"
 #include "base/viewhelpers.h"
 #include "draw/textitems.h"
+#include "report/datarequest.h"
 #include "res/lumiraids.h"
 #include "sheets/editreportdlg.h"
 #include "sheets/formatsheets.h"
@@ -327,6 +328,9 @@ BOOL CReportView::OnEraseBkgnd(CDC* pDC)
 
 BOOL CReportView::OnPreparePrinting(CPrintInfo* pInfo)
 {
+    // What is printed is the results as a run left them, and the page count
+    // is theirs.
+    ReloadRewrittenResults();
     pInfo->SetMinPage(1);
     pInfo->SetMaxPage(static_cast<UINT>(std::max(1, PageCount())));
     pInfo->m_nCurPage = static_cast<UINT>(currentPage + 1);
@@ -369,6 +373,28 @@ void CReportView::PrintReport()
     printNow = 1;
     OnFilePrint();
     printNow = 0;
+}
+
+BOOL CReportView::ReloadRewrittenResults()
+{
+    CLumiraDoc* document = GetDocument();
+    if (!document || !ResultsFilesRewritten())
+        return FALSE;
+    CWndProtector self(this);
+    if (!ReadRewrittenResultsFiles())
+        AfxMessageBox("One or more results files are unavailable.");
+    if (self.Gone())
+        return TRUE;
+    AskWeatherYear(*document);
+    if (self.Gone())
+        return TRUE;
+    document->LoadData(-1);
+    if (self.Gone())
+        return TRUE;
+    // The pages repeated per component follow the run's components.
+    currentPage = static_cast<int16_t>(std::clamp(int(currentPage), 0, std::max(0, PageCount() - 1)));
+    DiscardPage();
+    return TRUE;
 }
 
 // ---- Commands ----

@@ -38,6 +38,13 @@ public:
     void DiscardPage();
     // Prints the whole report at once, without the print dialog.
     void PrintReport();
+    // When a run has rewritten, replaced or removed a results file the
+    // report was read from, reads the report's values again (with the pages
+    // that repeat per component) and draws the page anew: the report, its
+    // pages with their formats and series, the page shown and the zoom stay
+    // as the person left them, changed or not. FALSE, with nothing read,
+    // while the files are those that were read.
+    BOOL ReloadRewrittenResults();
     // FALSE, after a message, for a page that is missing or repeats an
     // earlier one.
     BOOL CanEditPage();

@@ -27,11 +27,6 @@ namespace {
 
 class FormatRoad : public SampleReportHost {
 protected:
-    void Command(UINT id)
-    {
-        frame->SendMessage(WM_COMMAND, id);
-        program.PumpUntilIdle();
-    }
     // A sheet by its caption; `step` runs on it once it shows.
     template <class Sheet> void WhenSheetShows(const char* caption, const std::function<void(Sheet&)>& step)
     {

@@ -322,9 +322,10 @@ TEST_F(Link, TheEditorsEndEndsTheViewerAfterItsQuestionAboutTheReport)
 // then ends the viewer.
 TEST_F(Link, TheEditorsCloseEndsAViewerWaitingInAMessageNoOneSees)
 {
-    reportdrive::WriteFile(program.Drives().DriveC() + "/VELORA/PROJECTS/GARBAGE/GARBAGE.VLP",
-                           std::string(2048, '\x9C'));
-    const char* damaged = "Unexpected Error Reading Project File: c:\\velora\\projects\\garbage\\garbage.vlp";
+    const std::string garbage = program.Drives().DriveC() + "/VELORA/PROJECTS/GARBAGE/GARBAGE.VLP";
+    reportdrive::WriteFile(garbage, std::string(2048, '\x9C'));
+    const char* damaged = "The file c:\\velora\\projects\\garbage\\garbage.vlp is not a project file this "
+                          "program can read; it is left out of the list of projects.";
     auto isTheMessage = [damaged](HWND window) { return BoxText(window) == damaged; };
     auto closeTheViewer = [](HWND) { PostMessage(FindWindow(LumiraWindowClass, nullptr), WM_CLOSE, 0, 0); };
 
@@ -337,11 +338,13 @@ TEST_F(Link, TheEditorsCloseEndsAViewerWaitingInAMessageNoOneSees)
     Stop();
     ResetViewerState();
 
-    // On the screen, when Review Results reads the list again: the message
-    // waits for its OK, then the close ends the viewer.
-    program.AnswerMessageBox(damaged, IDOK);
+    // On the screen, when Review Results reads the list again and finds the
+    // file damaged since the start: the message waits for its OK, then the
+    // close ends the viewer.
+    std::remove(garbage.c_str());
     ASSERT_TRUE(Start("/VL", SW_SHOWNORMAL));
     ASSERT_NE(app->m_pMainWnd, nullptr);
+    reportdrive::WriteFile(garbage, std::string(2048, '\x9C'));
     bool answeredFirst = false;
     program.WhenWindowAppears(isTheMessage, closeTheViewer);
     program.WhenWindowAppears(isTheMessage, [&](HWND box) {
@@ -351,7 +354,7 @@ TEST_F(Link, TheEditorsCloseEndsAViewerWaitingInAMessageNoOneSees)
     frame->PostMessage(WM_NAVIGATE, 0, 0);
     EXPECT_TRUE(program.PumpUntil([this] { return app->m_pMainWnd == nullptr; })) << "the viewer ends";
     EXPECT_TRUE(answeredFirst) << "the close waited for the answer";
-    EXPECT_EQ(program.MessageBoxesShown().size(), 3u);
+    EXPECT_EQ(program.MessageBoxesShown().size(), 2u);
 }
 
 } // namespace

@@ -64,6 +64,21 @@ protected:
     {
         return std::string(GetExchangeString(section, key));
     }
+    // The texts of the message boxes shown so far.
+    std::vector<std::string> BoxTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : program.MessageBoxesShown())
+            texts.push_back(box.text);
+        return texts;
+    }
+    // What the viewer tells of an unreadable project file.
+    static std::string Unreadable(const std::string& path)
+    {
+        return "The file " + path +
+               " is not a project file this program can read; it is left out of the list "
+               "of projects.";
+    }
     // Every file below the folders the list reads, with its bytes and time.
     std::map<std::string, std::string> Snapshot() const
     {
@@ -222,6 +237,21 @@ TEST_F(ReportList, AResultsFileWhosePathTheTableCannotHoldIsNotAvailable)
     EXPECT_EQ(view->GetAvailableFile(0), nullptr);
 }
 
+// Review Results reads the project list again each time: an unreadable
+// project is told once in the run, and the others stay listed.
+TEST_F(ReportList, AnUnreadableProjectIsToldOnceARunHoweverOftenTheListIsRead)
+{
+    reportdrive::WriteFile(driveC + "/VELORA/PROJECTS/GARBAGE/GARBAGE.VLP", std::string(2048, '\x9C'));
+    program.AnswerMessageBox("is not a project file this program can read", IDOK);
+    ASSERT_NE(StartList(), nullptr);
+    for (int again = 0; again < 2; ++again) {
+        frame->SendMessage(WM_NAVIGATE, 0, 0);
+        program.PumpUntilIdle();
+        EXPECT_EQ(ProjectList.GetCount(), 6) << "every project but the unreadable one";
+    }
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Unreadable("c:\\velora\\projects\\garbage\\garbage.vlp")});
+}
+
 TEST_F(ReportList, AMissingReportFolderGivesAnEmptyListAndAnUnreadableProjectIsReported)
 {
     ASSERT_TRUE(WritePrivateProfileString("paths", "ReportPath", "C:\\VELORA\\NOREPORTS\\",
@@ -233,18 +263,14 @@ TEST_F(ReportList, AMissingReportFolderGivesAnEmptyListAndAnUnreadableProjectIsR
     fs::create_directory_symlink(driveC + "/VELORA/PROJECTS/GOLDEN",
                                  driveC + "/VELORA/PROJECTS/GOLDEN/V1/LOOP");
     auto before = Snapshot();
-    program.AnswerMessageBox("Unexpected Error Reading Project File", IDOK);
+    program.AnswerMessageBox("is not a project file this program can read", IDOK);
     CMainView* view = StartList();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->ReportList().GetCount(), 0);
     EXPECT_EQ(view->GetSelectedReport(), nullptr);
     for (int slot = 0; slot < FileChoiceCount; ++slot)
         EXPECT_FALSE(view->FileChoice(slot).IsWindowVisible());
-    std::vector<std::string> texts;
-    for (const auto& box : program.MessageBoxesShown())
-        texts.push_back(box.text);
-    EXPECT_EQ(texts, std::vector<std::string>{"Unexpected Error Reading Project File: "
-                                              "c:\\velora\\projects\\golden\\bad\\bad.vlp"});
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Unreadable("c:\\velora\\projects\\golden\\bad\\bad.vlp")});
     EXPECT_EQ(ProjectList.GetCount(), 6) << "every project but the bad one, each once";
     EXPECT_EQ(Snapshot(), before);
 }

@@ -5,6 +5,7 @@
 #include "lumirahost.h"
 
 #include "base/graphkitcalls.h"
+#include "draw/textitems.h"
 #include "files/nonhourly.h"
 #include "files/resultslists.h"
 #include "report/lumiradoc.h"
@@ -13,6 +14,8 @@
 #include "reportgen/shippedreports.h"
 #include "res/lumiraids.h"
 #include "samplerun.h"
+#include "sheets/formatsheets.h"
+#include "sheets/graphpages.h"
 #include "shell/mainview.h"
 #include "shell/reportview.h"
 
@@ -50,6 +53,71 @@ std::vector<std::pair<double, double>> MediaBoxes(const std::string& pdf)
     return boxes;
 }
 
+// A text of a kit page's drawing: where it stands (page units, y upwards)
+// and how it is aligned there.
+struct PlacedText {
+    std::string text;
+    int x = 0, y = 0;
+    UINT align = 0;
+};
+
+int ReadText(HDC, HANDLETABLE*, METARECORD* record, int, LPARAM data)
+{
+    auto& texts = *reinterpret_cast<std::vector<PlacedText>*>(data);
+    static UINT align = 0;
+    const WORD* p = record->rdParm;
+    if (record->rdFunction == META_SETTEXTALIGN) {
+        align = p[0];
+    } else if (record->rdFunction == META_TEXTOUT) {
+        const int length = static_cast<int16_t>(p[0]);
+        const int after = 1 + (length + 1) / 2;
+        texts.push_back({std::string(reinterpret_cast<const char*>(p + 1), static_cast<size_t>(length)),
+                         static_cast<int16_t>(p[after + 1]), static_cast<int16_t>(p[after]), align});
+    }
+    return 1;
+}
+
+// The texts of the kit's current page.
+std::vector<PlacedText> PageTexts()
+{
+    std::vector<PlacedText> texts;
+    HMETAFILE metafile = GraphKit::TakeDrawing(0);
+    HDC dc = CreateCompatibleDC(HDC());
+    EnumMetaFile(dc, metafile, ReadText, reinterpret_cast<LPARAM>(&texts));
+    DeleteDC(dc);
+    DeleteMetaFile(metafile);
+    return texts;
+}
+
+// The words of a PDF file's first page as a reader finds them, each with
+// its box (points, y downwards), and the page's width and height.
+struct PdfWord {
+    std::string text;
+    double left, top, right, bottom;
+};
+std::vector<PdfWord> PdfWords(const std::string& hostPath, double& width, double& height)
+{
+    const harness::ProgramRun run =
+        harness::RunToEnd("/usr/bin/pdftotext", {"-bbox", "-l", "1", hostPath, "-"});
+    std::vector<PdfWord> words;
+    std::sscanf(run.output.c_str() + std::min(run.output.find("<page "), run.output.size()),
+                "<page width=\"%lf\" height=\"%lf\"", &width, &height);
+    for (size_t at = run.output.find("<word "); at != std::string::npos;
+         at = run.output.find("<word ", at + 1)) {
+        PdfWord word{};
+        int end = 0;
+        if (std::sscanf(run.output.c_str() + at,
+                        "<word xMin=\"%lf\" yMin=\"%lf\" xMax=\"%lf\" yMax=\"%lf\">%n", &word.left, &word.top,
+                        &word.right, &word.bottom, &end) == 4 &&
+            end > 0) {
+            const size_t from = at + static_cast<size_t>(end);
+            word.text = run.output.substr(from, run.output.find('<', from) - from);
+            words.push_back(word);
+        }
+    }
+    return words;
+}
+
 class ReportView : public LumiraHost {
 protected:
     void SetUp() override
@@ -59,11 +127,8 @@ protected:
         const std::string failed = samplerun::Run();
         ASSERT_EQ(failed, "") << "the sample's run";
         samplerun::ChooseSample(driveC);
-        // Printing goes to a PDF file of this name.
-        ASSERT_TRUE(WriteProfileString("windows", "device", "PDF file,PDFFILE,C:\\PAGE.PDF"));
-        ASSERT_TRUE(Start());
+        StartPrintingIntoPdf();
         ASSERT_NE(List(), nullptr);
-        Paint(List());
     }
     void TearDown() override
     {
@@ -71,19 +136,6 @@ protected:
         LumiraHost::TearDown();
     }
 
-    void Paint(CView* view)
-    {
-        for (int i = 0; i < 2; ++i) {
-            view->Invalidate();
-            view->UpdateWindow();
-            program.PumpUntilIdle();
-        }
-    }
-    void Command(UINT id)
-    {
-        frame->SendMessage(WM_COMMAND, id);
-        program.PumpUntilIdle();
-    }
     // The report list; a new one each time the list comes back.
     CMainView* List() const { return dynamic_cast<CMainView*>(frame->GetActiveView()); }
     void Select(const char* name)
@@ -578,6 +630,91 @@ TEST_F(ReportView, BadInputIsToldAndLosesNothing)
 
     Command(ID_PAGE_RETURN);
     EXPECT_EQ(Snapshot(), before) << "nothing was written";
+}
+
+// Format Graphs ▸ Styles ▸ "Pie Chart - 2D" (or "- 3D") on Monthly Loads:
+// the month labels stand around the pie beside their months' slices,
+// inside the graph's box on the screen's page and on paper, never in a row
+// past it.
+TEST_F(ReportView, APieOfMonthlyLoadsKeepsItsMonthsBesideTheirSlicesOnThePage)
+{
+    CReportView* view = View("Monthly Loads");
+    ASSERT_NE(view, nullptr);
+    const std::set<std::string> months{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    struct Case {
+        const char* type;
+        int16_t number;
+        const char* picture;
+    };
+    for (const Case& c : {Case{"Pie Chart - 2D", 9, "pie-monthly-loads.png"},
+                          Case{"Pie Chart - 3D", 10, "pie3d-monthly-loads.png"}}) {
+        SCOPED_TRACE(c.type);
+        program.WhenWindowAppears("Format Graphs", [&c](HWND window) {
+            auto* sheet = dynamic_cast<CFormatGraphsSheet*>(CWnd::FromHandlePermanent(window));
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_TRUE(sheet->SetActivePage(&sheet->m_stylesPage));
+            CGraphStylesPage& styles = sheet->m_stylesPage;
+            styles.m_typeBox.SetCurSel(styles.m_typeBox.FindStringExact(-1, c.type));
+            styles.SendMessage(WM_COMMAND, IDC_GRAPH_TYPE,
+                               MAKELPARAM(styles.m_typeBox.m_hWnd.value(), CBN_SELCHANGE));
+            sheet->PostMessage(WM_COMMAND, IDOK);
+        });
+        Command(ID_FORMAT_GRAPHS);
+        Paint(view);
+        auto* graph = dynamic_cast<CLumiraGraph*>(Document()->m_pages[0]->m_objects[0]);
+        ASSERT_NE(graph, nullptr);
+        ASSERT_EQ(graph->GetGraphType(), c.number);
+        EXPECT_TRUE(program.Snapshot(c.picture));
+
+        // On the screen's page: the month labels within the graph's box
+        // (the table's row labels below it are months too).
+        GraphKit::SelectViewport(view->kitPage, 1);
+        ApplyFontToGraph(graph->m_xLabels.font);
+        const double X = GraphKit::PageWidth(), Y = GraphKit::PageHeight();
+        const double left = graph->m_x * X, right = (graph->m_x + graph->m_width) * X;
+        const double bottom = graph->m_y * Y, top = (graph->m_y + graph->m_height) * Y;
+        std::set<int> heights;
+        int labels = 0;
+        for (const PlacedText& text : PageTexts()) {
+            if (!months.count(text.text) || text.y < bottom || text.y > top)
+                continue;
+            SCOPED_TRACE(text.text);
+            ++labels;
+            heights.insert(text.y);
+            const double width = GraphKit::TextWidth(graph->m_xLabels.font.textKind, 0, text.text.c_str());
+            const double height = GraphKit::TextHeight(graph->m_xLabels.font.textKind, 0, text.text.c_str());
+            const double from = (text.align & TA_RIGHT) ? text.x - width : text.x;
+            EXPECT_GE(from, left - 1);
+            EXPECT_LE(from + width, right + 1);
+            EXPECT_LE(text.y + height, top + 1);
+        }
+        EXPECT_EQ(labels, 12);
+        EXPECT_GE(heights.size(), 6u) << "around the pie, not in a row";
+
+        // On paper: every month of the pie within the page, around the pie.
+        program.WhenWindowAppears("Print", [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDOK, 0); });
+        Command(ID_PAGE_PRINT);
+        double paperWidth = 0, paperHeight = 0;
+        const std::vector<PdfWord> words = PdfWords(Host("C:\\PAGE.PDF"), paperWidth, paperHeight);
+        ASSERT_GT(paperWidth, 0);
+        std::set<int> lines;
+        labels = 0;
+        for (const PdfWord& word : words) {
+            // The graph takes the page's upper half, the table its lower.
+            if (!months.count(word.text) || word.bottom > paperHeight * 0.55)
+                continue;
+            SCOPED_TRACE(word.text);
+            ++labels;
+            lines.insert(static_cast<int>(word.top));
+            EXPECT_GE(word.left, 0);
+            EXPECT_LE(word.right, paperWidth);
+        }
+        EXPECT_EQ(labels, 12);
+        EXPECT_GE(lines.size(), 6u) << "around the pie, not in a row";
+    }
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+    program.AnswerMessageBox("Save Changes", IDNO);
 }
 
 TEST_F(ReportView, PrintReportPrintsEveryPageAtOnceAndComesBackToTheList)

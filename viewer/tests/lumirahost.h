@@ -42,12 +42,38 @@ protected:
         frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
         return started;
     }
+    // Starts the viewer with its one printer writing into C:\PAGE.PDF, and
+    // paints the view it shows.
+    void StartPrintingIntoPdf()
+    {
+        ASSERT_TRUE(WriteProfileString("windows", "device", "PDF file,PDFFILE,C:\\PAGE.PDF"));
+        ASSERT_TRUE(Start());
+        ASSERT_NE(frame->GetActiveView(), nullptr);
+        Paint(frame->GetActiveView());
+    }
     // The program gone idle: the command-UI updates of the frame and bars.
     void Idle()
     {
         program.PumpUntilIdle();
         app->OnIdle(0);
         program.PumpUntilIdle();
+    }
+    // A command of the frame, as a menu or a bar sends it, and what it
+    // leaves to do.
+    void Command(UINT id)
+    {
+        frame->SendMessage(WM_COMMAND, id);
+        program.PumpUntilIdle();
+    }
+    // The view painted whole, twice: a page the first paint builds is played
+    // by the second.
+    void Paint(CView* view)
+    {
+        for (int i = 0; i < 2; ++i) {
+            view->Invalidate();
+            view->UpdateWindow();
+            program.PumpUntilIdle();
+        }
     }
     // Shuts down and closes the main window, as the program's exit does.
     void Stop()

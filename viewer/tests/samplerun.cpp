@@ -11,7 +11,7 @@
 
 namespace samplerun {
 
-std::string Run()
+std::string Run(const char* weather)
 {
     if (LOADVYNKEYFILE("C:\\VELORA\\QENZ\\VYNKEYS.DEF", "VYNKEYS.DEF", nullptr) != 1)
         return "the vocabulary";
@@ -21,7 +21,7 @@ std::string Run()
     if (READQENVYNINPUTFILE(0, 0, 0, 0) != 0 || TESSAROEVALALLDEPENDENCIES(0, 0, 0, 0, 0, 0, 0, 0) != 0 ||
         WRITEVYNSTDFILE() != 0)
         return "the standard input file";
-    if (RUNLOADSSIMULATION(Folder, "C:\\VELORA\\QENZ\\", "SAMPLE", Weather, nullptr, 1) != 0)
+    if (RUNLOADSSIMULATION(Folder, "C:\\VELORA\\QENZ\\", "SAMPLE", weather, nullptr, 1) != 0)
         return "the simulation";
     // VELORA writes the key file beside the project after the run; its
     // writer is held to the sample's golden key file.

@@ -12,8 +12,9 @@ namespace samplerun {
 inline constexpr const char* Folder = "C:\\VELORA\\PROJECTS\\SAMPLE\\";
 inline constexpr const char* Weather = "C:\\VELORA\\WEATHER\\TMY\\CHICAGIL.BIN";
 
-// Empty when the run succeeded, else what went wrong.
-std::string Run();
+// Empty when the run succeeded, else what went wrong; with another installed
+// weather file the run's results are another year's.
+std::string Run(const char* weather = Weather);
 
 // Lumira.INI's choices: the sample's run and its weather file.
 void ChooseSample(const std::string& driveC);

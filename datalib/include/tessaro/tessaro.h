@@ -48,7 +48,9 @@ MODULE_EXPORT void* GETVYNLIBRARYTABLE();
 // count, then float x, y, z per point. Kinds 0..17 name classes of polygons
 // (floor, space, shades, walls by surface type, windows, doors and their
 // overhangs and fins). A block stays valid until the processor next changes
-// the model; callers copy or draw it at once and never free it.
+// the model; callers copy or draw it at once and never free it. What is
+// handed out is the geometry of the model as it stands: geometry owed is
+// worked out before any is given.
 MODULE_EXPORT SHORT TESSARO_GETNUMOBJECTS(SHORT kind);
 // *reference (may be null) receives the component at which the walk
 // stopped: the one whose polygon this is, or one with an error; 0 when none.
@@ -296,6 +298,15 @@ extern "C" INTERNAL_API std::int32_t TessaroEditChangedModel() noexcept;
 // component created or deleted) takes a mark of its own, so that the
 // fingerprint does not come back to one it had before.
 extern "C" INTERNAL_API std::uint64_t TessaroContentFingerprint() noexcept;
+// For VELORA's views: the count of changes of the model's geometry. It
+// moves when what the geometry gives the views (each kind's components,
+// their parents and the points of their polygons) is other than when it was
+// last asked for, whichever export changed the model: a value, a parent, a
+// component created or deleted, a rollback, a model read. Geometry owed is
+// worked out first, so a view that builds again when the count moved
+// builds from the geometry as it is. A change that leaves every polygon
+// where it was (a value the geometry does not read) leaves it.
+extern "C" INTERNAL_API std::uint64_t TessaroGeometryChanges() noexcept;
 // For PRISMA's scene: the model's change count. Every write of the model
 // moves it (a value stored or put back by a rollback, a component created,
 // deleted or given another parent, geometry recalculated, a model read or
@@ -307,7 +318,9 @@ extern "C" INTERNAL_API std::uint64_t TessaroModelChanges() noexcept;
 // first asked for (a polygon, a count of polygons, a geometry slot, or a
 // component's own recalculation), not now. A whole recalculation, a model
 // read in place of this one or a clean-up drops what is owed; an import
-// adds its components to it.
+// adds its components to it. Once the whole model's geometry has been
+// worked out, it is owed again whenever the model's content moves from what
+// it was worked out from, and worked out again when next asked for.
 extern "C" INTERNAL_API void TessaroRecalculateGeometryWhenAsked() noexcept;
 // For VELORA's save over an input file read with errors: the lines of the
 // file the last READQENVYNINPUTFILE or IMPORTQENVYNINPUTFILE refused, which

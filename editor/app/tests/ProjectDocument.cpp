@@ -5,6 +5,7 @@
 #include "editorcore.h"
 #include "plan/geometrysettings.h"
 #include "screens/frameservices.h"
+#include "settingnumbers.h"
 
 #include "harness/headless.h"
 #include "harness/messageboxes.h"
@@ -21,45 +22,8 @@
 
 using velora::testing::SettingsTest;
 
-namespace {
-
-// Stores a number of the setting's own type.
-int16_t SetNumber(CVeloraDoc& doc, int16_t id, double value)
-{
-    switch (CVeloraDoc::GetProjectDataType(id)) {
-    case ProjectDataType::Long: {
-        auto v = static_cast<int32_t>(value);
-        return doc.SetProjectData(&v, id);
-    }
-    case ProjectDataType::Float: {
-        auto v = static_cast<float>(value);
-        return doc.SetProjectData(&v, id);
-    }
-    case ProjectDataType::Double:
-        return doc.SetProjectData(&value, id);
-    default: {
-        auto v = static_cast<int16_t>(value);
-        return doc.SetProjectData(&v, id);
-    }
-    }
-}
-
-double GetNumber(CVeloraDoc& doc, int16_t id)
-{
-    void* p = doc.GetProjectDataPtr(id);
-    switch (CVeloraDoc::GetProjectDataType(id)) {
-    case ProjectDataType::Long:
-        return *static_cast<int32_t*>(p);
-    case ProjectDataType::Float:
-        return *static_cast<float*>(p);
-    case ProjectDataType::Double:
-        return *static_cast<double*>(p);
-    default:
-        return *static_cast<int16_t*>(p);
-    }
-}
-
-} // namespace
+using velora::testing::GetNumber;
+using velora::testing::SetNumber;
 
 TEST(ProjectData, RangesAcceptTheirBoundsAndRefuseBeyondThemSilently)
 {
@@ -106,7 +70,9 @@ TEST(ProjectData, RangesAcceptTheirBoundsAndRefuseBeyondThemSilently)
         EXPECT_EQ(SetNumber(doc, c.id, c.high), c.high == before ? 0 : 1) << c.id;
         EXPECT_EQ(SetNumber(doc, c.id, c.low), 1) << c.id;
         EXPECT_EQ(GetNumber(doc, c.id), c.low) << c.id;
-        EXPECT_TRUE(doc.IsModified()) << c.id;
+        // The component-list selector is a choice the project file does
+        // not keep.
+        EXPECT_EQ(doc.IsModified(), c.id != 271) << c.id;
     }
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts();
     CVeloraDoc doc;
@@ -114,14 +80,22 @@ TEST(ProjectData, RangesAcceptTheirBoundsAndRefuseBeyondThemSilently)
     EXPECT_EQ(doc.m_fLatitude, 0.0f);
 }
 
+// The dialogs' settings, the building spreadsheet's table and the schedule
+// editor's compare weeks are taken as any other, but the project file does
+// not keep them: nothing to save.
 TEST(ProjectData, SettingsWithoutRangeTakeAnyValueOfTheirType)
 {
-    const int16_t ids[] = {251, 345, 445, 505, 515, 525, 535, 705, 901, 971, 1001, 1101, 1601, 1611, 660};
-    for (int16_t id : ids) {
+    const struct {
+        int16_t id;
+        bool kept;
+    } cases[] = {{251, true},   {345, true},  {445, true},   {505, true},   {515, true},
+                 {525, true},   {535, true},  {705, true},   {901, false},  {971, false},
+                 {1001, false}, {1101, true}, {1601, false}, {1611, false}, {660, true}};
+    for (const auto& c : cases) {
         CVeloraDoc doc;
-        EXPECT_EQ(SetNumber(doc, id, -32768), 1) << id;
-        EXPECT_EQ(GetNumber(doc, id), -32768) << id;
-        EXPECT_TRUE(doc.IsModified()) << id;
+        EXPECT_EQ(SetNumber(doc, c.id, -32768), 1) << c.id;
+        EXPECT_EQ(GetNumber(doc, c.id), -32768) << c.id;
+        EXPECT_EQ(doc.IsModified(), c.kept) << c.id;
     }
     CVeloraDoc doc;
     EXPECT_EQ(SetNumber(doc, 661, 7.25), 1);

@@ -7,6 +7,7 @@
 #include "editorcore.h"
 #include "plan/planpointpool.h"
 #include "screens/screenservices.h"
+#include "settingnumbers.h"
 
 #include "harness/headless.h"
 #include "harness/messageboxes.h"
@@ -160,6 +161,57 @@ TEST_F(ProjectFile, ReadsBackWhatItSavedAndSavesItAgainUnchanged)
     EXPECT_STREQ(doc.m_strInputDir, "T:\\");
     ASSERT_TRUE(doc.OnSaveDocument("T:\\PROJ.VLP"));
     EXPECT_EQ(scratch.Read("PROJ.VLP"), Fixture("SETTINGS.VLP"));
+}
+
+// Every id a screen can store, each given another value of its type: the
+// document is marked exactly when a save then writes other bytes, so Exit
+// asks to save only a change the project file keeps. A setting it does not
+// keep (the building spreadsheet's table, the dialogs' and the schedule
+// editor's settings) is still stored and takes effect.
+TEST_F(ProjectFile, AStoredSettingMarksTheProjectExactlyWhenTheFileKeepsIt)
+{
+    harness::MessageBoxRecorder boxes;
+    int kept = 0, notKept = 0;
+    for (int i = INT16_MIN; i <= INT16_MAX; ++i) {
+        const auto id = static_cast<int16_t>(i);
+        const ProjectDataType type = CVeloraDoc::GetProjectDataType(id);
+        if (type == ProjectDataType::None)
+            continue;
+        SCOPED_TRACE(id);
+        CVeloraDoc doc;
+        doc.m_strInputFile = "PROJ.INP";
+        ASSERT_TRUE(Save(doc));
+        const std::string before = scratch.Read("PROJ.VLP");
+        ASSERT_FALSE(doc.IsModified());
+
+        void* storage = doc.GetProjectDataPtr(id);
+        ASSERT_NE(storage, nullptr);
+        // A setting kept outside the document is put back afterwards.
+        const std::size_t size = type == ProjectDataType::Short    ? sizeof(int16_t)
+                                 : type == ProjectDataType::Double ? sizeof(double)
+                                 : type == ProjectDataType::String ? 0
+                                                                   : sizeof(int32_t);
+        std::vector<std::byte> was(size + 1);
+        std::memcpy(was.data(), storage, size);
+        int16_t stored = 0;
+        if (type == ProjectDataType::String) {
+            CString other("Another text");
+            stored = doc.SetProjectData(&other, id);
+        } else {
+            const double now = velora::testing::GetNumber(doc, id);
+            stored =
+                velora::testing::SetNumber(doc, id, now + 1) || velora::testing::SetNumber(doc, id, now - 1);
+        }
+        const bool modified = doc.IsModified();
+        ASSERT_TRUE(Save(doc));
+        const bool fileChanged = scratch.Read("PROJ.VLP") != before;
+        EXPECT_EQ(modified, fileChanged) << "stored " << stored;
+        (fileChanged ? kept : notKept) += 1;
+        std::memcpy(storage, was.data(), size);
+    }
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts();
+    EXPECT_GT(kept, 50) << "the settings the file keeps";
+    EXPECT_GT(notKept, 10) << "the settings it does not";
 }
 
 TEST_F(ProjectFile, ATitleOver40CharactersIsSavedWholeAndReadBackCut)

@@ -1,7 +1,9 @@
 // The editor's project list on a drive of the test's own: projects in
 // directories of their own at any depth are listed, files directly in the
-// projects directory and unreadable files are not (each reported once in a
-// run), and a directory linking to its ancestor is entered once.
+// projects directory and unreadable files are not (each noted once in a
+// run, for the open dialog to tell), and a directory linking to its
+// ancestor is entered once.
+#include "app/projectopendlg.h"
 #include "base/editorstate.h"
 #include "editorcore.h"
 #include "projectlist.h"
@@ -76,22 +78,29 @@ TEST_F(ProjectListLoad, ListsProjectsInDirectoriesOfTheirOwnAtAnyDepth)
 }
 
 // The list is built at the start and at every File Open: a file that stays
-// unreadable is reported the first time only, one found unreadable later
-// once too, and a new run reports them again.
+// unreadable is noted the first time only, one found unreadable later
+// once too, and a new run notes them again.
 TEST_F(ProjectListLoad, AnUnreadableFileIsReportedOncePerRunAndSkipped)
 {
     Project("PROJECTS/ONE/ONE.VLP", "One");
     Project("PROJECTS/TWO/TWO.VLP", "Two");
     scratch.Write("PROJECTS/BAD/BAD.VLP", "       4,\r\n\"Cut");
-    const std::string bad = "Unexpected Error Reading Project File: t:\\projects\\bad\\bad.vlp";
-    const std::string one = "Unexpected Error Reading Project File: t:\\projects\\one\\one.vlp";
+    auto told = [](const std::string& path) {
+        return "The file " + path +
+               " is not a project file this program can read; it is left out of the "
+               "list of projects.";
+    };
+    const std::string bad = told("t:\\projects\\bad\\bad.vlp");
+    const std::string one = told("t:\\projects\\one\\one.vlp");
     using Texts = std::vector<std::string>;
+    // The load itself shows no box: what it found waits for the open dialog.
     auto load = [this] {
         harness::MessageBoxRecorder boxes;
         list.Load();
+        EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts();
         Texts texts;
-        for (const auto& box : boxes.Shown())
-            texts.push_back(box.text);
+        for (const CString& notice : TakeUnreadableProjectNotices())
+            texts.emplace_back(notice);
         std::sort(texts.begin(), texts.end());
         return texts;
     };

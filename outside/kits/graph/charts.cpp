@@ -215,16 +215,15 @@ void DrawArea(Kit& kit, const ChartLayout& chart)
 void DrawPie(Kit& kit, Point centre, double radius, double squash, double depth)
 {
     const ChartData& data = kit.data;
-    std::vector<double> slices;
+    // The block's rows are the series, its columns the points.
+    auto size = [&](int series, int point) {
+        return data.Missing(series, point) ? 0.0 : std::fabs(data.Value(series, point));
+    };
     double total = 0;
-    for (int k = 0; k < data.rows; ++k) {
-        double sum = 0;
-        for (int i = 0; i < data.columns; ++i)
-            if (!data.Missing(k, i))
-                sum += std::fabs(data.Value(k, i));
-        slices.push_back(sum);
-        total += sum;
-    }
+    for (int i = 0; i < data.columns; ++i)
+        for (int k = 0; k < data.rows; ++k)
+            total += size(k, i);
+    PieLayout& layout = kit.Current().pie.emplace(PieLayout{centre, radius, squash, depth, {}});
     if (!(total > 0) || !(radius > 0))
         return;
     auto wedge = [&](int k, double from, double to, double lower) {
@@ -237,17 +236,25 @@ void DrawPie(Kit& kit, Point centre, double radius, double squash, double depth)
         }
         return Shape(kit, std::move(points), k);
     };
+    // From twelve o'clock, clockwise, point by point, each point's series
+    // in turn, in their colours; the side of a tilted pie first.
     for (int pass = depth > 0 ? 0 : 1; pass < 2; ++pass) {
-        double angle = M_PI / 2; // from twelve o'clock, clockwise
-        for (int k = 0; k < static_cast<int>(slices.size()); ++k) {
-            double sweep = 2 * M_PI * slices[static_cast<std::size_t>(k)] / total;
-            if (sweep > 0) {
-                Item item = wedge(k, angle - sweep, angle, pass == 0 ? depth : 0);
-                if (pass == 0)
-                    item.fill = Darker(*item.fill);
-                kit.Add(std::move(item));
+        double angle = M_PI / 2;
+        for (int i = 0; i < data.columns; ++i) {
+            const double start = angle;
+            for (int k = 0; k < data.rows; ++k) {
+                double sweep = 2 * M_PI * size(k, i) / total;
+                if (sweep > 0) {
+                    Item item = wedge(k, angle - sweep, angle, pass == 0 ? depth : 0);
+                    if (pass == 0)
+                        item.fill = Darker(*item.fill);
+                    kit.Add(std::move(item));
+                }
+                angle -= sweep;
             }
-            angle -= sweep;
+            if (pass == 1)
+                layout.middles.push_back(angle < start ? std::optional<double>((start + angle) / 2)
+                                                       : std::nullopt);
         }
     }
 }

@@ -161,6 +161,47 @@ void DrawLabels(Kit& kit, Point first, Point step, const std::vector<std::string
                  style, texts[k]);
 }
 
+namespace {
+
+// Each label outside the circle at the middle of its point's slices, half a
+// character away: from there to the right on the circle's right half, to
+// the left on its left half, its middle at that height; moved inside the
+// viewport where it would stand out of it. A point without a slice has no
+// label, and the labels are never turned.
+void DrawPieLabels(Kit& kit, const PieLayout& pie, const std::vector<std::string>& texts,
+                   const TextStyle& style)
+{
+    const Box& box = kit.Current().box;
+    const double cell = kit.CharacterHeight();
+    const double gap = cell / 2;
+    for (std::size_t k = 0; k < texts.size() && k < pie.middles.size(); ++k) {
+        if (!pie.middles[k] || texts[k].empty())
+            continue;
+        const double cosine = std::cos(*pie.middles[k]), sine = std::sin(*pie.middles[k]);
+        const bool right = cosine >= 0;
+        const Point size = MeasureText(kit.font, cell, texts[k]);
+        const double x = pie.centre.x + (pie.radius + gap) * cosine;
+        const double y = pie.centre.y + (pie.radius * pie.squash + gap) * sine - (sine < 0 ? pie.side : 0);
+        const double left = std::clamp(right ? x : x - size.x, 0.0, std::max(box.width - size.x, 0.0));
+        const double foot = std::clamp(y - size.y / 2, 0.0, std::max(box.height - size.y, 0.0));
+        TextStyle placed = style;
+        // Left or right of its place, its foot there, level.
+        placed.alignment = static_cast<int16>((style.alignment & ~0x7E) | (right ? 0 : 4));
+        DrawText(kit, {right ? left : left + size.x, foot}, placed, texts[k]);
+    }
+}
+
+} // namespace
+
+void DrawLabelsAlongX(Kit& kit, Point first, double spacing, const std::vector<std::string>& texts,
+                      const TextStyle& style)
+{
+    if (const std::optional<PieLayout>& pie = kit.Current().pie)
+        DrawPieLabels(kit, *pie, texts, style);
+    else
+        DrawLabels(kit, first, {spacing, 0}, texts, style);
+}
+
 std::vector<std::string> NumberTexts(double first, double step, int decimals, int count)
 {
     std::vector<std::string> texts;

@@ -42,6 +42,10 @@ void Draw3DAxis(Kit& kit, Point origin, double length, double depth, double angl
 // Labels: one text per step from a first position.
 void DrawLabels(Kit& kit, Point first, Point step, const std::vector<std::string>& texts,
                 const TextStyle& style);
+// Labels of the points along X; after a pie in the viewport, each beside its
+// point's slices instead.
+void DrawLabelsAlongX(Kit& kit, Point first, double spacing, const std::vector<std::string>& texts,
+                      const TextStyle& style);
 std::vector<std::string> NumberTexts(double first, double step, int decimals, int count);
 
 struct LegendLayout {

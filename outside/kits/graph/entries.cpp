@@ -43,6 +43,16 @@ template <typename Body> int16 Run(const char* what, Body&& body)
     });
 }
 
+// A chart other than a pie: the labels along X drawn after it in its
+// viewport are no longer a pie's.
+template <typename Body> int16 RunChart(const char* what, Body&& body)
+{
+    return Run(what, [&](Kit& kit) {
+        kit.Current().pie.reset();
+        body(kit);
+    });
+}
+
 template <typename Body> const double* Measure(const char* what, Body&& body)
 {
     return win::CallExport(Module, what, Result(0), [&] { return Result(body(Kit::Instance())); });
@@ -107,7 +117,7 @@ int16 AddViewportEntry(int16 handle, double x, double y, double width, double he
         Page* page = Kit::Instance().FindPage(handle);
         if (!page || !(width > 0) || !(height > 0))
             return -1;
-        page->viewports.push_back(Viewport{Box{x, y, width, height}, {}, 0});
+        page->viewports.push_back(Viewport{Box{x, y, width, height}, {}, 0, {}});
         return static_cast<int16>(page->viewports.size() - 1);
     });
 }
@@ -131,6 +141,7 @@ int16 ClearViewportEntry(int16)
         Viewport& viewport = kit.Current();
         viewport.items.clear();
         viewport.shown = 0;
+        viewport.pie.reset();
         kit.EraseInWindow(viewport);
     });
 }
@@ -287,7 +298,7 @@ int16 StringsAlongXEntry(double x, double y, double spacing, double, double, int
                          int16 alignment, int16 colour, Strings strings)
 {
     return Run("StringsAlongX", [&](Kit& kit) {
-        DrawLabels(kit, {x, y}, {spacing, 0}, StringList(count, strings), {kind, alignment, colour});
+        DrawLabelsAlongX(kit, {x, y}, spacing, StringList(count, strings), {kind, alignment, colour});
     });
 }
 
@@ -313,8 +324,8 @@ int16 NumbersAlongXEntry(double x, double y, double spacing, double, double, dou
                          int16 decimals, int16 count, int16 kind, int16 alignment, int16 colour)
 {
     return Run("NumbersAlongX", [&](Kit& kit) {
-        DrawLabels(kit, {x, y}, {spacing, 0}, NumberTexts(first, step, decimals, count),
-                   {kind, alignment, colour});
+        DrawLabelsAlongX(kit, {x, y}, spacing, NumberTexts(first, step, decimals, count),
+                         {kind, alignment, colour});
     });
 }
 
@@ -421,60 +432,66 @@ int16 Pie3DEntry(double a, double b, double radius, double, double view2, int16)
 
 int16 BarsEntry(double x0, double y0, double spacing, double barWidth, double, int16 style, int16 series)
 {
-    return Run("Bars", [&](Kit& kit) { DrawBars(kit, {{x0, y0}, spacing, barWidth, style, series, 0}); });
+    return RunChart("Bars", [&](Kit& kit) {
+        DrawBars(kit, {{x0, y0}, spacing, barWidth, style, series, 0});
+    });
 }
 
 int16 Bars3DEntry(double x0, double y0, double spacing, double barWidth, double, double, double, int16 style,
                   int16 series)
 {
-    return Run("Bars3D", [&](Kit& kit) {
+    return RunChart("Bars3D", [&](Kit& kit) {
         DrawBars(kit, {{x0, y0}, spacing, barWidth, style, series, spacing * std::max(barWidth, 0.1) * 0.4});
     });
 }
 
 int16 LinesEntry(double x0, double y0, double spacing, int16 style, int16)
 {
-    return Run("Lines", [&](Kit& kit) { DrawLines(kit, {{x0, y0}, spacing, 0, style, 0, 0}); });
+    return RunChart("Lines", [&](Kit& kit) { DrawLines(kit, {{x0, y0}, spacing, 0, style, 0, 0}); });
 }
 
 int16 LogLinearEntry(double x0, double y0, double spacing, double, double, int16 style, int16)
 {
-    return Run("LogLinear", [&](Kit& kit) { DrawLines(kit, {{x0, y0}, spacing, 0, style, 0, 0}); });
+    return RunChart("LogLinear", [&](Kit& kit) { DrawLines(kit, {{x0, y0}, spacing, 0, style, 0, 0}); });
 }
 
 int16 LogLogEntry(double x0, double y0, double, double, double, double, int16 style, int16)
 {
-    return Run("LogLog", [&](Kit& kit) { DrawScatter(kit, {{x0, y0}, 0, 0, style, 0, 0}); });
+    return RunChart("LogLog", [&](Kit& kit) { DrawScatter(kit, {{x0, y0}, 0, 0, style, 0, 0}); });
 }
 
 int16 AreaEntry(double x0, double y0, double spacing, double, int16 style, int16 series)
 {
-    return Run("Area", [&](Kit& kit) { DrawArea(kit, {{x0, y0}, spacing, 0, style, series, 0}); });
+    return RunChart("Area", [&](Kit& kit) { DrawArea(kit, {{x0, y0}, spacing, 0, style, series, 0}); });
 }
 
 int16 Area3DEntry(double x0, double y0, double spacing, double, double, double, int16 style)
 {
-    return Run("Area3D", [&](Kit& kit) { DrawArea(kit, {{x0, y0}, spacing, 0, style, 0, spacing * 0.3}); });
+    return RunChart("Area3D", [&](Kit& kit) {
+        DrawArea(kit, {{x0, y0}, spacing, 0, style, 0, spacing * 0.3});
+    });
 }
 
 int16 ScatterEntry(double x0, double y0, int16 style, int16)
 {
-    return Run("Scatter", [&](Kit& kit) { DrawScatter(kit, {{x0, y0}, 0, 0, style, 0, 0}); });
+    return RunChart("Scatter", [&](Kit& kit) { DrawScatter(kit, {{x0, y0}, 0, 0, style, 0, 0}); });
 }
 
 int16 PolarEntry(double a, double b, double, int16, int16)
 {
-    return Run("Polar", [&](Kit& kit) { DrawPolar(kit, {a, b}); });
+    return RunChart("Polar", [&](Kit& kit) { DrawPolar(kit, {a, b}); });
 }
 
 int16 HighLowCloseEntry(double x0, double y0, double spacing, int16 style, int16)
 {
-    return Run("HighLowClose", [&](Kit& kit) { DrawHighLowClose(kit, {{x0, y0}, spacing, 0, style, 0, 0}); });
+    return RunChart("HighLowClose", [&](Kit& kit) {
+        DrawHighLowClose(kit, {{x0, y0}, spacing, 0, style, 0, 0});
+    });
 }
 
 int16 TapeEntry(double x0, double y0, double spacing, double, double, int16 style, int16)
 {
-    return Run("Tape", [&](Kit& kit) {
+    return RunChart("Tape", [&](Kit& kit) {
         // Each series a band of a fifth of its spacing, set back in depth.
         DrawLines(kit, {{x0, y0}, spacing, spacing > 0 ? spacing * 0.2 : 0, style, 0, spacing * 0.3});
     });

@@ -94,7 +94,7 @@ std::int16_t Kit::OpenPage(double width, double height, HWND window)
     page.width = width;
     page.height = height;
     page.window = window;
-    page.viewports.push_back(Viewport{Box{0, 0, width, height}, {}, 0});
+    page.viewports.push_back(Viewport{Box{0, 0, width, height}, {}, 0, {}});
     pages.emplace(handle, std::move(page));
     currentPage = handle;
     currentViewport = 0;

@@ -52,10 +52,23 @@ struct Box {
     double x = 0, y = 0, width = 0, height = 0;
 };
 
+// Where a pie drawn in a viewport put its points' slices, for the labels
+// of its points.
+struct PieLayout {
+    Point centre;
+    double radius = 0;
+    double squash = 1; // height over width of its circle
+    double side = 0;   // how far its side shows below the lower half
+    // The middle angle of each point's slices, clockwise from twelve
+    // o'clock; none for a point without a slice.
+    std::vector<std::optional<double>> middles;
+};
+
 struct Viewport {
     Box box;
     std::vector<Item> items;
-    std::size_t shown = 0; // items already drawn into the page's window
+    std::size_t shown = 0;        // items already drawn into the page's window
+    std::optional<PieLayout> pie; // while the last chart drawn there is a pie
 };
 
 struct Page {

@@ -2,7 +2,6 @@
 
 #include "win/controldefs.h"
 #include "win/gdi.h"
-#include "win/messagebox.h"
 #include "win/scrollcalls.h"
 #include "win/text.h"
 #include "win/userinput.h"
@@ -439,12 +438,14 @@ void EndEdit(HWND window, bool keep)
     g->ending = false;
     bool changed = false;
     if (keep) {
+        // A number cell writes a number it takes with its decimals. Any
+        // other entry stays as typed: the owner, told of the change, judges
+        // it and says why it refuses it, as it does with every entry.
         CellType type = g->grid.TypeOf(cell.first, cell.second);
-        std::optional<std::string> kept = type.kind == CellKind::Number ? NumberText(type, text) : text;
-        if (!kept)
-            MessageBeep(0);
-        else if (*kept != g->before) {
-            g->grid.SetText(cell.first, cell.second, *kept);
+        std::optional<std::string> number = type.kind == CellKind::Number ? NumberText(type, text) : text;
+        const std::string kept = number ? *number : text;
+        if (kept != g->before) {
+            g->grid.SetText(cell.first, cell.second, kept);
             changed = true;
         }
     }

@@ -421,6 +421,13 @@ BOOL SetDrawingOwner(HDC hdc, WORD owner, std::optional<Rect> reach)
     return TRUE;
 }
 
+void NoteDrawnThrough(HDC hdc, const Rect& box)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (Surface* surface = dc ? dc->Target() : nullptr)
+        NoteDrawing(*dc, *surface, box);
+}
+
 std::optional<Placement> PlacementOf(HDC hdc)
 {
     DeviceContext* dc = LookupDC(hdc);

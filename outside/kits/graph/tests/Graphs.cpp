@@ -71,8 +71,10 @@ struct Drawing {
     std::vector<Shape> shapes;
     std::vector<std::string> texts;
     std::vector<POINT> textPlaces;
+    std::vector<UINT> textAligns;   // the alignment each text was drawn with
     std::vector<std::string> faces; // of the fonts made, in order
     POINT windowOrigin{}, windowExtent{};
+    UINT align = TA_LEFT | TA_TOP; // the current one, while reading
 
     std::vector<Shape> Of(WORD function) const
     {
@@ -114,8 +116,12 @@ int ReadRecord(HDC, HANDLETABLE*, METARECORD* record, int, LPARAM data)
         drawing.texts.emplace_back(reinterpret_cast<const char*>(p + 1), static_cast<std::size_t>(length));
         int after = 1 + (length + 1) / 2;
         drawing.textPlaces.push_back({word(after + 1), word(after)});
+        drawing.textAligns.push_back(drawing.align);
         break;
     }
+    case META_SETTEXTALIGN:
+        drawing.align = p[0];
+        break;
     case META_CREATEFONTINDIRECT:
         // The face follows five words and eight bytes of the logical font.
         drawing.faces.emplace_back(reinterpret_cast<const char*>(p + 9));
@@ -557,6 +563,85 @@ TEST_F(Graphs, APieSharesItsCircleByTheSeriesAbsoluteValues)
     EXPECT_EQ(at(r, -r), RGB(0, 255, 0));
     EXPECT_EQ(at(-r, -r), RGB(0, 0, 255));
     EXPECT_EQ(at(-r, r), RGB(0, 0, 255));
+}
+
+// A pie of two series of twelve months, as a report's graph hands it: the
+// months' labels along X, given after the pie, stand each beside its
+// month's slices, outside the circle and inside the graph's viewport, flat
+// or tilted. Each month's series share their month's part of the circle.
+TEST_F(Graphs, APiesLabelsStandBesideTheirPointsSlicesInsideTheViewport)
+{
+    const double heating[] = {5374, 4327, 4267, 2316, 1100, 373, 166, 281, 1206, 2490, 3588, 4592};
+    const double cooling[] = {2239, 2799, 3469, 4994, 6055, 7225, 8441, 7688, 5810, 4859, 3430, 3538};
+    const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::vector<double> values(heating, heating + 12); // series by series: (n, P)
+    values.insert(values.end(), cooling, cooling + 12);
+    double total = 0;
+    for (double v : values)
+        total += v;
+    struct Case {
+        const char* name;
+        bool tilted;
+    };
+    for (const Case& c : {Case{"flat", false}, Case{"tilted", true}}) {
+        SCOPED_TRACE(c.name);
+        OpenReportPage(0.02, 0.46, 0.96, 0.44); // the graph of "Monthly Loads"
+        Call<BeginDrawingProc>(BeginDrawing)();
+        Call<DataSizeProc>(DataSize)(2, 12);
+        Call<ValuesProc>(entry::Values)(2, 12, values.data());
+        const double cx = W / 2, cy = 0.53 * H, radius = 0.42 * std::min(W, H);
+        // Tilted 30 degrees: the circle half as high, its side below it.
+        const double squash = c.tilted ? 0.5 : 1.0, side = c.tilted ? 0.12 * radius : 0.0;
+        if (c.tilted)
+            ASSERT_EQ(Call<Pie3DProc>(entry::Pie3D)(cx, cy, radius, 60.0, 30.0, 0), 0);
+        else
+            ASSERT_EQ(Call<PieProc>(entry::Pie)(cx, cy, radius, 0), 0);
+        // Along X from the centre, as a graph's X labels are given.
+        ASSERT_EQ(
+            Call<StringLabelsProc>(StringsAlongX)(cx, 0.4 * H, 0.075 * W, 0.0, 0.0, 12, 3, 274, 0, months),
+            0);
+        const double cell = *Call<TextSizeProc>(TextHeight)(3, 0, "Jan");
+        std::vector<double> widths;
+        for (const char* month : months)
+            widths.push_back(*Call<TextSizeProc>(TextWidth)(3, 0, month));
+        Drawing drawing = TakeDrawing();
+        EXPECT_EQ(drawing.Of(META_POLYGON).size(), c.tilted ? 48u : 24u)
+            << "a slice for each series of each month, and its side when tilted";
+        ASSERT_EQ(drawing.texts.size(), 12u);
+        // The viewport on the page, and the pie's centre there.
+        const double left = 0.02 * X, bottom = 0.46 * Y;
+        double before = 0; // the circle's share before the month
+        for (std::size_t m = 0; m < 12; ++m) {
+            SCOPED_TRACE(months[m]);
+            EXPECT_EQ(drawing.texts[m], months[m]);
+            const double share = heating[m] + cooling[m];
+            const double middle = M_PI / 2 - 2 * M_PI * (before + share / 2) / total; // clockwise
+            before += share;
+            // Left of its place on the right half of the circle, right of it
+            // on the left half; its place is the foot of the text.
+            const bool rightHalf = std::cos(middle) >= 0;
+            const double x = drawing.textPlaces[m].x, foot = drawing.textPlaces[m].y;
+            const double from = rightHalf ? x : x - widths[m], to = from + widths[m];
+            EXPECT_EQ(drawing.textAligns[m] & (TA_CENTER | TA_RIGHT), rightHalf ? TA_LEFT : TA_RIGHT);
+            EXPECT_GE(from, left - 1);
+            EXPECT_LE(to, left + W + 1);
+            EXPECT_GE(foot, bottom - 1);
+            EXPECT_LE(foot + cell, bottom + H + 1);
+            // Beside its slices: its side of the text near the circle's edge
+            // at the month's middle, and outside the circle.
+            const double edgeX = left + cx + radius * std::cos(middle);
+            const double edgeY =
+                bottom + cy + radius * squash * std::sin(middle) - (std::sin(middle) < 0 ? side : 0.0);
+            const double nearX = rightHalf ? from : to, nearY = foot + cell / 2;
+            EXPECT_LT(std::hypot(nearX - edgeX, nearY - edgeY), 1.5 * cell)
+                << "at " << nearX << ", " << nearY << " for the edge at " << edgeX << ", " << edgeY;
+            const double outX = (nearX - left - cx) / radius,
+                         outY = (nearY - bottom - cy) / (radius * squash);
+            EXPECT_GT(std::hypot(outX, outY), 1.0) << "outside the circle";
+        }
+        Call<ClosePageProc>(ClosePage)(page);
+    }
 }
 
 TEST_F(Graphs, AnAxisHasItsDivisionsAndMinorTicksAndLabelsStandAtTheirSteps)

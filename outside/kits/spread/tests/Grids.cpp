@@ -524,7 +524,9 @@ TEST_F(Grids, FocusLeavingTheGridEndsTheEditThenSaysTheCellsAreLeft)
     EXPECT_EQ(HeardByParent(), expected);
 }
 
-TEST_F(Grids, NumberCellsKeepOnlyNumbersWithinTheirLimits)
+// A number cell writes the numbers within its limits with its decimals,
+// and hands any other entry on as typed: its owner judges it.
+TEST_F(Grids, NumberCellsWriteTheirNumbersAndHandOnAnyOtherEntryAsTyped)
 {
     LoadDataScreen();
     SetFocus(grid);
@@ -533,10 +535,9 @@ TEST_F(Grids, NumberCellsKeepOnlyNumbersWithinTheirLimits)
         const char* kept;
         std::int16_t changed;
     } cases[] = {
-        {"1,234.5", "101.00", 0}, // beyond the type's maximum of 1000
-        {"-12.345", "-12.35", 1},
-        {"12x", "101.00", 0},
-        {"999", "999.00", 1},
+        {"1,234.5", "1,234.5", 1}, // beyond the type's maximum of 1000
+        {"-12.345", "-12.35", 1},  {"12x", "12x", 1},    {"101.001.8", "101.001.8", 1},
+        {"101", "101.00", 0},      {"999", "999.00", 1},
     };
     for (const Case& c : cases) {
         Call<SetNumberProc>(SetNumber)(grid, 2, 1, 101.0);

@@ -363,6 +363,16 @@ protected:
         options.height = 480;
         return options;
     }
+    // A pixel of the host window's picture.
+    COLORREF HostPixel(int x, int y) const
+    {
+        SDL_Surface* surface = SDL_GetWindowSurface(window->Host());
+        Uint8 r, g, b;
+        SDL_GetRGB(static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x], surface->format, &r, &g,
+                   &b);
+        return RGB(r, g, b);
+    }
+
     harness::HeadlessProgram program{SmallScreen()};
     std::unique_ptr<HostWindow> window;
 };
@@ -504,15 +514,40 @@ TEST_F(DummyHostWindow, TheScreenIsShownInTheHostWindow)
     SDL_Surface* surface = SDL_GetWindowSurface(window->Host());
     ASSERT_NE(surface, nullptr);
     ASSERT_EQ(surface->w, 640);
-    auto pixel = [&](int x, int y) {
-        Uint8 r, g, b;
-        SDL_GetRGB(static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x], surface->format, &r, &g,
-                   &b);
-        return RGB(r, g, b);
-    };
-    EXPECT_EQ(pixel(100, 50), RGB(255, 0, 0));
-    EXPECT_EQ(pixel(139, 69), RGB(255, 0, 0));
-    EXPECT_EQ(pixel(140, 70), program.PixelAt(140, 70));
+    EXPECT_EQ(HostPixel(100, 50), RGB(255, 0, 0));
+    EXPECT_EQ(HostPixel(139, 69), RGB(255, 0, 0));
+    EXPECT_EQ(HostPixel(140, 70), program.PixelAt(140, 70));
+}
+
+// Where another program's window stood over the host window, the host
+// keeps nothing of the program's picture: it says the window is exposed,
+// and all of the screen's picture is shown again, the part that did not
+// change since it was last shown too.
+TEST_F(DummyHostWindow, AnExposedHostWindowShowsTheScreenAgainWhereAnotherProgramsWindowStood)
+{
+    ASSERT_TRUE(window);
+    CreateWindow("Host", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr, nullptr,
+                 nullptr);
+    program.PumpUntilIdle();
+    window->Present();
+    SDL_Event event{};
+    event.type = SDL_USEREVENT; // what the host said of the window's showing is taken in
+    Push(event);
+    window->Present();
+    SDL_Surface* surface = SDL_GetWindowSurface(window->Host());
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->w, 640) << "the screen, unscaled";
+    SDL_Rect stood{100, 80, 200, 60};
+    SDL_FillRect(surface, &stood, SDL_MapRGB(surface->format, 0, 0, 128)); // the other window's caption
+    event = SDL_Event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_EXPOSED;
+    Push(event);
+    int differing = 0;
+    for (int y = stood.y; y < stood.y + stood.h; ++y)
+        for (int x = stood.x; x < stood.x + stood.w; ++x)
+            differing += HostPixel(x, y) != program.PixelAt(x, y);
+    EXPECT_EQ(differing, 0) << "host pixels that are not the screen's";
 }
 
 TEST_F(DummyHostWindow, TheHostWindowShowsTheProgramsWindowsAtTheirPlaceAndAppearsWithThem)

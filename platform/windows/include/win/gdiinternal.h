@@ -60,6 +60,10 @@ INTERNAL_API void WatchScreen(WORD owner, const Rect& box);
 // all of the box when the owner watches nothing (the screen was made anew).
 INTERNAL_API Region DrawnOnScreen(WORD owner, const Rect& box);
 INTERNAL_API void EndScreenWatch(WORD owner);
+// Drawing through a context that reached `box` (surface coordinates) by
+// other means than its drawing calls (bits the window manager moved for
+// it): noted as the context's own drawing would be, cut to its reach.
+INTERNAL_API void NoteDrawnThrough(HDC dc, const Rect& box);
 
 // Where a screen or memory context draws: its device origin on its surface
 // and the effective clip (visible region, clip region and the surface's

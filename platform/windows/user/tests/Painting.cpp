@@ -342,18 +342,27 @@ TEST_F(Painting, WhatIsDrawnUnderASaveBitsWindowIsNotCoveredByTheScreenItKept)
 {
     ASSERT_TRUE(RegisterSaveBitsClass());
     COLORREF colour = White;
+    int band = -1; // where A's picture has a black band ten rows high, if anywhere
     bool clientPainted = false;
+    // A's picture: its colour, and the band.
+    auto draw = [&](HWND window, HDC dc) {
+        RECT client;
+        GetClientRect(window, &client);
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(dc, &client, brush);
+        DeleteObject(brush);
+        if (band < 0)
+            return;
+        RECT stripe = Rect(0, band, client.right, band + 10);
+        FillRect(dc, &stripe, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    };
     OnMessage([&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (message != WM_PAINT || NameOf(window) != "A")
             return std::nullopt;
         clientPainted = true;
         PAINTSTRUCT paint;
         BeginPaint(window, &paint);
-        RECT client;
-        GetClientRect(window, &client);
-        HBRUSH brush = CreateSolidBrush(colour);
-        FillRect(paint.hdc, &client, brush);
-        DeleteObject(brush);
+        draw(window, paint.hdc);
         EndPaint(window, &paint);
         return 0;
     });
@@ -371,6 +380,7 @@ TEST_F(Painting, WhatIsDrawnUnderASaveBitsWindowIsNotCoveredByTheScreenItKept)
         const char* name;
         std::function<void(HWND below)> meanwhile;
         bool clientPainted = false; // once B is gone
+        int band = -1;              // A's band at first
     };
     const std::vector<Case> cases = {
         {"drawing through a window context",
@@ -412,12 +422,27 @@ TEST_F(Painting, WhatIsDrawnUnderASaveBitsWindowIsNotCoveredByTheScreenItKept)
              UpdateWindow(below);
          },
          true},
+        // The band, below B at first, moves under it; what the scroll
+        // uncovered is drawn at once, through the same context.
+        {"a scroll through ScrollDC",
+         [&](HWND below) {
+             band -= 60;
+             HDC dc = GetDC(below);
+             HRGN uncovered = CreateRectRgn(0, 0, 0, 0);
+             ScrollDC(dc, 0, -60, nullptr, nullptr, uncovered, nullptr);
+             SelectClipRgn(dc, uncovered);
+             draw(below, dc);
+             DeleteObject(uncovered);
+             ReleaseDC(below, dc);
+         },
+         true, 125},
     };
     const RECT covered = Rect(20, 5, 295, 155);
     auto picture = [&] { return program.PixelsIn(covered); };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         colour = White;
+        band = each.band;
         HMENU menu = CreateMenu();
         AppendMenu(menu, MF_STRING, 1, "File");
         AppendMenu(menu, MF_STRING, 2, "Edit");

@@ -126,10 +126,16 @@ BOOL ScrollDC(HDC dc, int dx, int dy, const RECT* scroll, const RECT* clip, HRGN
     LPtoDP(dc, step, 2);
     int deviceDx = step[1].x - step[0].x, deviceDy = step[1].y - step[0].y;
 
+    const Box everywhere{-32768, -32768, 32767, 32767};
     Rgn allowed(placement->clip);
     Box area = scroll ? toSurface(*scroll) : allowed.Bounds();
-    Box clipBox = clip ? toSurface(*clip) : Box{-32768, -32768, 32767, 32767};
+    Box clipBox = clip ? toSurface(*clip) : everywhere;
     Rgn uncovered = MoveBits(Rgn(area), allowed, clipBox, deviceDx, deviceDy);
+    // All of the destination changed, also where another window hides it:
+    // a window that keeps the screen under it must not put back what was
+    // there before.
+    Box destination = (scroll ? area.Offset(deviceDx, deviceDy) : everywhere).Intersect(clipBox);
+    gdi::internal::NoteDrawnThrough(dc, AsRect(destination));
     uncovered &= allowed;
     uncovered.Offset(-placement->origin.x, -placement->origin.y);
     if (update)

@@ -33,6 +33,11 @@
 // size (100 percent) on the current page, whatever font is current.
 // A data value of -99999.0, or one flagged 256 (entry 143), is missing, and
 // so is one that is no number.
+// A pie (entries 53, 54) takes its block's rows as series and its columns as
+// points: clockwise from twelve o'clock, point by point, each point's series
+// in turn take their share of the circle. Labels along X (entries 76, 79)
+// given after a pie in its viewport name its points: each stands beside its
+// point's slices, inside the viewport, wherever x, y and spacing say.
 #pragma once
 
 #include "win/gdidefs.h"
