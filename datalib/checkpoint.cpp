@@ -15,7 +15,6 @@
 #include "win/dos.h"
 #include "win/exports.h"
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -45,26 +44,6 @@ void MakeDirectoryOf(const std::string& path)
     const auto slash = path.find_last_of("\\/");
     if (slash != std::string::npos && slash > 0 && path[slash - 1] != ':')
         _mkdir(path.substr(0, slash).c_str());
-}
-
-// Whether every component of the tree stands under the parent its record
-// names (a parent put back by a checkpoint leaves the tree behind).
-bool TreeFollowsParents()
-{
-    const TreeState& state = TheTree();
-    for (LONG c : state.treeCommands) {
-        CommandRecord command = CommandAt(c);
-        if (!command)
-            continue;
-        LONG first = command.FirstReference() == 0 ? 1 : command.FirstReference();
-        for (LONG k = 0; k < command.InstanceCount(); ++k) {
-            ReferenceRecord record = ReferenceAt(first + k);
-            const CVYNTreeNode* node = state.tree.NodeByReference(first + k);
-            if (record && node && node->m_ParentReference != std::abs(record.Parent()))
-                return false;
-        }
-    }
-    return true;
 }
 
 } // namespace

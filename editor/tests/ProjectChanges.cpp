@@ -314,15 +314,21 @@ protected:
     {
         program.WhenWindowAppears("Project Data", [this, edit, text](HWND dialog) {
             program.WhenIdle([this, dialog, edit, text] {
-                HWND field = program.FindById(dialog, static_cast<int>(edit));
-                ASSERT_TRUE(field);
-                ::SetFocus(field);
-                ::SendMessage(field, EM_SETSEL, 0, MAKELPARAM(0, -1));
-                program.TypeText(text);
+                TypeOver(dialog, edit, text);
                 ClickOn(program.FindById(dialog, IDOK));
             });
         });
         Menu('e', "Project Data...");
+    }
+    // The text of the dialog's field typed over as a person does: the
+    // field's whole text selected, the new one typed.
+    void TypeOver(HWND dialog, UINT id, const std::string& text)
+    {
+        HWND field = program.FindById(dialog, static_cast<int>(id));
+        ASSERT_TRUE(field);
+        ::SetFocus(field);
+        ::SendMessage(field, EM_SETSEL, 0, MAKELPARAM(0, -1));
+        program.TypeText(text);
     }
     // The weather file dialog of the locate screen's button: the installed
     // file whose line ends in `file` chosen, and OK.
@@ -472,21 +478,7 @@ TEST_F(ProjectChanges, ExitAsksToSaveExactlyWhenAChangeWasMadeAndTheSaveKeepsIt)
              ChooseInNameBox(ComponentNamed("FLOOR", "Third floor"), FloorState, "- delete -");
          },
          true},
-        {"a project setting", title,
-         [&] {
-             program.WhenWindowAppears("Project Data", [this](HWND dialog) {
-                 program.WhenIdle([this, dialog] {
-                     HWND edit = program.FindById(dialog, ProjectTitleEdit);
-                     ASSERT_TRUE(edit);
-                     ::SetFocus(edit);
-                     ::SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
-                     program.TypeText("Renamed office");
-                     ClickOn(program.FindById(dialog, IDOK));
-                 });
-             });
-             Menu('e', "Project Data...");
-         },
-         true},
+        {"a project setting", title, [&] { TypeInProjectData(ProjectTitleEdit, "Renamed office"); }, true},
         // What a screen or dialog shows, which the project file does not
         // keep: shown at once, and nothing to save.
         {"the building spreadsheet's table chosen", SavedProject,
@@ -693,11 +685,7 @@ TEST_F(ProjectChanges, CancelGivesBackWhatWasThereAndDoneKeepsIt)
     // the closing does (the caret still in the edit).
     auto typeInto = [this](UINT id, const char* text, bool leave = true) -> Entry {
         return [this, id, text, leave](HWND dialog, Then then) {
-            HWND edit = program.FindById(dialog, static_cast<int>(id));
-            ASSERT_TRUE(edit);
-            ::SetFocus(edit);
-            ::SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
-            program.TypeText(text);
+            ASSERT_NO_FATAL_FAILURE(TypeOver(dialog, id, text));
             if (leave)
                 program.Key(VK_TAB);
             then();
@@ -953,11 +941,7 @@ TEST_F(ProjectChanges, OneClickOnDoneAfterATitleIsTypedGoesOnToSaveAs)
         const bool modified = GetCurrentDoc()->IsModified();
         std::string titleAtSaveAs;
         program.WhenWindowAppears("Project Data - Save As", [this](HWND dialog) {
-            HWND edit = program.FindById(dialog, ProjectTitleEdit);
-            ASSERT_TRUE(edit);
-            ::SetFocus(edit);
-            ::SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
-            program.TypeText("Other title");
+            ASSERT_NO_FATAL_FAILURE(TypeOver(dialog, ProjectTitleEdit, "Other title"));
             ClickOn(program.FindById(dialog, IDOK));
         });
         program.WhenWindowAppears("Save Project As", [&](HWND dialog) {
