@@ -6,7 +6,9 @@
 // read) cannot be put back word by word: before the first such change, each
 // open checkpoint has the model as it was when it began written, with the
 // model's own writer, to the file it was given, for its caller to read
-// back; its directory is made then. The caller removes it.
+// back; its directory is made then. The caller removes it. A model read in
+// place of the one a checkpoint began with (a project opened) is not
+// written first: that checkpoint has nothing left to give back.
 #include "processor.h"
 #include "tree.h"
 
@@ -28,6 +30,7 @@ struct Checkpoint {
     std::string snapshotPath; // where the model as it was is written
     bool written = false;     // the model as it was lies there
     bool failed = false;      // it could not be written there
+    bool replaced = false;    // another model was read in its place first
 };
 
 std::vector<Checkpoint>& OpenCheckpoints()
@@ -55,7 +58,7 @@ void BeforeManyWordsChange()
         return;
     bool owed = false;
     for (const Checkpoint& checkpoint : open)
-        owed = owed || (!checkpoint.written && !checkpoint.failed);
+        owed = owed || (!checkpoint.written && !checkpoint.failed && !checkpoint.replaced);
     if (!owed)
         return;
     writingSnapshots = true;
@@ -63,7 +66,7 @@ void BeforeManyWordsChange()
     // words, back to when the next checkpoint out began.
     for (std::size_t depth = open.size(); depth > 0; --depth) {
         Checkpoint& checkpoint = open[depth - 1];
-        if (checkpoint.written || checkpoint.failed)
+        if (checkpoint.written || checkpoint.failed || checkpoint.replaced)
             continue;
         expriva::internal::ExprivaRewindCheckpoint(static_cast<std::int32_t>(depth));
         MakeDirectoryOf(checkpoint.snapshotPath);
@@ -73,6 +76,12 @@ void BeforeManyWordsChange()
     }
     expriva::internal::ExprivaReplayCheckpoint();
     writingSnapshots = false;
+}
+
+void BeforeModelReplaced()
+{
+    for (Checkpoint& checkpoint : OpenCheckpoints())
+        checkpoint.replaced = checkpoint.replaced || !checkpoint.written;
 }
 
 } // namespace tessaro
@@ -99,9 +108,9 @@ std::int32_t tessaro::internal::TessaroEndCheckpoint(std::int32_t giveBack) noex
             expriva::internal::ExprivaEndCheckpoint(0);
             return checkpoint.written ? 2 : 0;
         }
-        if (checkpoint.written || checkpoint.failed) {
+        if (checkpoint.written || checkpoint.failed || checkpoint.replaced) {
             expriva::internal::ExprivaEndCheckpoint(2);
-            return checkpoint.written ? 2 : -1;
+            return checkpoint.written ? 2 : checkpoint.failed ? -1 : 3;
         }
         if (!expriva::internal::ExprivaEndCheckpoint(1))
             return 0;

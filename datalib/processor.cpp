@@ -112,6 +112,8 @@ bool CallProcessor(std::int16_t function, LONG* result)
         NoteModelChanged();
     const bool geometry =
         function == FnSubCommand && p.block && p.block.Int32(block::SubCommand) == SubRecalcGeometry;
+    if (function == FnReadInputFile || function == FnResetModel || function == FnStartEmptyModel)
+        BeforeModelReplaced();
     if (function != FnWriteStandardFile && function != FnInitialize && function != FnRelease && !geometry)
         NoteContentChanged();
     *result = entry(function);

@@ -89,3 +89,17 @@ TEST_F(Checkpoints, AComponentCreatedInsideHasTheModelAsItWasWrittenFirst)
     EXPECT_EQ(tessaro::internal::TessaroEndCheckpoint(1), 2) << "to be read back";
     EXPECT_EQ(Written("NOW.INP"), now) << "the caller reads it back";
 }
+
+// A model read in place of the one a checkpoint began with (a project
+// opened in a dialog) writes no picture of the old one, which nothing would
+// give back: the end says so.
+TEST_F(Checkpoints, AModelReadInPlaceOfTheOneItBeganWithWritesNothingAndGivesNothingBack)
+{
+    const std::string snapshot = "Z:" + scratch.File("CANCEL/CANCEL01.INP");
+    ASSERT_EQ(tessaro::internal::TessaroBeginCheckpoint(snapshot.c_str()), 1);
+    ASSERT_EQ(READQENVYNINPUTFILE(0, 1, 0, 0), 0);
+    EXPECT_FALSE(std::filesystem::exists(scratch.File("CANCEL")));
+    EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(space), 0) << "the new model";
+    EXPECT_EQ(tessaro::internal::TessaroEndCheckpoint(1), 3);
+    EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(space), 0) << "kept";
+}

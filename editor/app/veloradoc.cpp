@@ -541,7 +541,9 @@ void CVeloraDoc::EndCheckpoint(Checkpoint* checkpoint, BOOL giveBack)
         giveBack = FALSE;
     const int32_t model =
         checkpoint->depth > 0 ? tessaro::internal::TessaroEndCheckpoint(giveBack ? 1 : 0) : 0;
-    if (giveBack)
+    // Another project read since (opened in the dialog) is not given back,
+    // nor are the settings the old one had.
+    if (giveBack && model != 3)
         document->GiveBack(*checkpoint, model);
     if (model == 2)
         RemoveSnapshot(checkpoint->snapshot);

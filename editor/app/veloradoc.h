@@ -151,7 +151,8 @@ public:
     // the geometry, the 3-D data and the active view show them; otherwise
     // what changed stays (a checkpoint taken before can still give it back).
     // The checkpoint is gone either way; a document that is no longer the
-    // current one is not touched.
+    // current one, or whose model another project's replaced meanwhile (one
+    // opened in the dialog), is not touched.
     static void EndCheckpoint(Checkpoint* checkpoint, BOOL giveBack);
 
     // The values of a new project; the user library, its index, the input

@@ -342,8 +342,10 @@ extern "C" INTERNAL_API std::int32_t TessaroInputLinesRefused() noexcept;
 // snapshot was written. With `giveBack` 1: 0 when nothing changed, 1 when
 // the words were put back (the fingerprint, the tree and the geometry owed
 // follow them), 2 when the model is to be read back from the snapshot, -1
-// when the snapshot could not be written. A snapshot written is the caller's
-// to read and remove.
+// when the snapshot could not be written, 3 when another model was read in
+// place of the one it began with (a project opened: nothing is written, and
+// nothing is given back). A snapshot written is the caller's to read and
+// remove.
 extern "C" INTERNAL_API std::int32_t TessaroBeginCheckpoint(const char* snapshotPath) noexcept;
 extern "C" INTERNAL_API std::int32_t TessaroEndCheckpoint(std::int32_t giveBack) noexcept;
 } // namespace tessaro::internal
