@@ -41,13 +41,17 @@ std::uint64_t ContentFingerprint()
 void StoreContentWord(std::byte* at, std::int32_t bits)
 {
     const std::int32_t old = LoadInt32(at);
-    contentFingerprint ^= expriva::internal::ContentWordChange(
-        static_cast<std::uint32_t>(at - TheProcessor().arena.base), old, bits);
+    const auto offset = static_cast<std::uint32_t>(at - TheProcessor().arena.base);
+    contentFingerprint ^= expriva::internal::ContentWordChange(offset, old, bits);
+    // An open checkpoint can put it back.
+    if (old != bits)
+        expriva::internal::ExprivaNoteWordChange(offset, old, bits);
     StoreInt32(at, bits);
 }
 
 void NoteContentChanged()
 {
+    BeforeManyWordsChange();
     // No word of the arena lies at its last place: the mark is none a word
     // gives, and each one is new.
     contentFingerprint ^=
@@ -108,6 +112,8 @@ bool CallProcessor(std::int16_t function, LONG* result)
         NoteModelChanged();
     const bool geometry =
         function == FnSubCommand && p.block && p.block.Int32(block::SubCommand) == SubRecalcGeometry;
+    if (function == FnReadInputFile || function == FnResetModel || function == FnStartEmptyModel)
+        BeforeModelReplaced();
     if (function != FnWriteStandardFile && function != FnInitialize && function != FnRelease && !geometry)
         NoteContentChanged();
     *result = entry(function);

@@ -82,6 +82,12 @@ void StoreContentWord(std::byte* at, std::int32_t bits);
 // library link created or deleted, a library entry loaded, a model read,
 // imported or released): the fingerprint takes a mark it never had.
 void NoteContentChanged();
+// Before such a change: each open checkpoint that has not yet has the model
+// as it was when it began written to its file (checkpoint.cpp).
+void BeforeManyWordsChange();
+// Before another model is read in place of this one: the open checkpoints
+// that have not written it keep nothing to give back (checkpoint.cpp).
+void BeforeModelReplaced();
 // The whole model's content: TESSARO's words with the evaluator's
 // (tessaro::internal::TessaroContentFingerprint).
 std::uint64_t ModelContentFingerprint();

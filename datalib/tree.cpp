@@ -276,6 +276,20 @@ LONG ParentField(LONG r)
     return record ? std::abs(record.Parent()) : 0;
 }
 
+// Each component of the tree's commands, in the order the tree takes them:
+// its command, the command's first reference and its own.
+template <class Visit> void ForEachTreeComponent(Visit visit)
+{
+    for (LONG c : TheTree().treeCommands) {
+        CommandRecord command = CommandAt(c);
+        if (!command)
+            continue;
+        LONG first = command.FirstReference() == 0 ? 1 : command.FirstReference();
+        for (LONG k = 0; k < command.InstanceCount(); ++k)
+            visit(c, first, first + k);
+    }
+}
+
 // Lowers the error flag of a component not yet taken into the tree.
 void TakeIntoTree(LONG r, LONG* counter)
 {
@@ -417,28 +431,21 @@ void CREATEVYNTREE(LONG* counter)
         state.tree.Reserve(nodes);
         pending.reserve(static_cast<std::size_t>(nodes));
         BringIntoMemory(pending.data(), pending.capacity() * sizeof(POSITION));
-        for (LONG c : state.treeCommands) {
-            CommandRecord command = CommandAt(c);
-            if (!command)
-                continue;
-            LONG first = command.FirstReference() == 0 ? 1 : command.FirstReference();
-            for (LONG k = 0; k < command.InstanceCount(); ++k) {
-                LONG r = first + k;
-                POSITION position = state.tree.Append(ParentField(r), c, r);
-                CVYNTreeNode* node = state.tree.NodeAt(position);
-                if (first > 1) {
-                    // Bounded by the number of components, so a cycle of
-                    // parents ends.
-                    SHORT depth = 0;
-                    for (LONG a = node->m_ParentReference; a > 0 && depth < bound; a = ParentField(a))
-                        ++depth;
-                    node->m_Depth = depth;
-                }
-                (node->m_ParentReference <= 0 ? roots : pending).push_back(position);
-                TagForReevaluation(c, r);
-                TakeIntoTree(r, counter);
+        ForEachTreeComponent([&](LONG c, LONG first, LONG r) {
+            POSITION position = state.tree.Append(ParentField(r), c, r);
+            CVYNTreeNode* node = state.tree.NodeAt(position);
+            if (first > 1) {
+                // Bounded by the number of components, so a cycle of
+                // parents ends.
+                SHORT depth = 0;
+                for (LONG a = node->m_ParentReference; a > 0 && depth < bound; a = ParentField(a))
+                    ++depth;
+                node->m_Depth = depth;
             }
-        }
+            (node->m_ParentReference <= 0 ? roots : pending).push_back(position);
+            TagForReevaluation(c, r);
+            TakeIntoTree(r, counter);
+        });
         NumberDepthFirst(roots, pending);
         LONG n = p.commandCount;
         p.activeReferences.assign(static_cast<std::size_t>(n) + 1, 0);
@@ -797,4 +804,14 @@ LONG GETACTIVEVYNREFERENCE(LONG command)
             return 0;
         return p.activeReferences[static_cast<std::size_t>(command)];
     });
+}
+
+bool tessaro::TreeFollowsParents()
+{
+    bool follows = true;
+    ForEachTreeComponent([&](LONG, LONG, LONG r) {
+        const CVYNTreeNode* node = TheTree().tree.NodeByReference(r);
+        follows = follows && (!node || !ReferenceAt(r) || node->m_ParentReference == ParentField(r));
+    });
+    return follows;
 }

@@ -117,5 +117,8 @@ TreeState& TheTree();
 // The reference of the value-th node (from 1) of `command` in tree order, 0
 // when there is none.
 LONG NthTreeReferenceOfCommand(LONG command, LONG value);
+// Whether every component of the tree stands under the parent its record
+// names (a parent put back by a checkpoint leaves the tree behind).
+bool TreeFollowsParents();
 
 } // namespace tessaro

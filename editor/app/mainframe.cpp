@@ -255,6 +255,17 @@ void ChangeProjectView(CDocument* document, ViewChange change, int16_t amount)
     }
 }
 
+void* BeginProjectCheckpoint()
+{
+    CVeloraDoc* project = GetCurrentDoc();
+    return project ? project->TakeCheckpoint() : nullptr;
+}
+
+void EndProjectCheckpoint(void* checkpoint, bool giveBack)
+{
+    CVeloraDoc::EndCheckpoint(static_cast<CVeloraDoc::Checkpoint*>(checkpoint), giveBack ? TRUE : FALSE);
+}
+
 } // namespace app
 
 namespace {
@@ -280,6 +291,8 @@ namespace {
     services.projectSettingOf = &app::ProjectSettingOf;
     services.storeCurrentProjectSetting = &app::StoreCurrentProjectSetting;
     services.projectWeatherFileName = &app::ProjectWeatherFileName;
+    services.beginProjectCheckpoint = &app::BeginProjectCheckpoint;
+    services.endProjectCheckpoint = &app::EndProjectCheckpoint;
     return true;
 }();
 

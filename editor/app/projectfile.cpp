@@ -12,6 +12,8 @@
 #include "prisma/prisma.h"
 #include "screens/screenservices.h"
 #include "tessaro/tessaro.h"
+#include "win/dos.h"
+#include "win/lfile.h"
 
 #include <algorithm>
 #include <climits>
@@ -413,6 +415,54 @@ void CVeloraDoc::LoadModel(const CString& projectPath)
     ProjectDirectory = DriveAndDirectory(projectPath);
     ShowModelAgain(TRUE);
     ShowStatusText(" ");
+}
+
+CString CVeloraDoc::SnapshotPath(int32_t depth)
+{
+    // The system's place for temporary files (TEMP, else the root of C:), as
+    // GetTempFileName names a file there; the number given, nothing is made.
+    char temporary[144] = {};
+    GetTempFileName(0, "VLC", 1, temporary);
+    CString name;
+    name.Format("%s~VELORA\\CANCEL%02d.INP", static_cast<LPCSTR>(DriveAndDirectory(temporary)),
+                static_cast<int>(depth % 100));
+    return name;
+}
+
+void CVeloraDoc::RemoveSnapshot(const CString& snapshot)
+{
+    const CString directory = DriveAndDirectory(snapshot);
+    _unlink(snapshot);
+    _unlink(directory + "QENVYN.OUT");
+    // Kept while a checkpoint taken before has its picture there.
+    _rmdir(directory.Left(directory.GetLength() - 1));
+}
+
+void CVeloraDoc::ReadModelBack(const CString& snapshot)
+{
+    // The active component of each type, by its name: the references of a
+    // model read again follow the file.
+    std::vector<std::pair<LONG, CString>> active;
+    for (LONG c = 1; ISVALIDVYNCOMMAND(c); ++c) {
+        LONG symbol = VYNCOMREFTOSYMBOLINDEX(c, GETACTIVEVYNREFERENCE(c), 0, 0, 0, 0, 0);
+        char name[40] = {};
+        if (symbol > 0 && VYNSYMBOLINDEXTONAME(symbol, name))
+            active.emplace_back(c, CString(name));
+    }
+    CString engineDirectory;
+    GetIniString(engineDirectory, "paths", "QENZPath");
+    const CString directory = DriveAndDirectory(snapshot);
+    TESSAROINITFILEDIRINFO(directory, engineDirectory, snapshot.Mid(directory.GetLength()));
+    auto maximum = static_cast<int32_t>(m_nMaxExprDependencies);
+    READQENVYNINPUTFILE(0, 0, static_cast<int16_t>(maximum >> 16), static_cast<int16_t>(maximum & 0xFFFF));
+    TESSAROINITFILEDIRINFO(m_strInputDir, engineDirectory, m_strInputFile);
+    RebuildFromModel(TRUE);
+    for (const auto& [c, name] : active) {
+        LONG symbol = VYNSYMBOLNAMETOINDEX(name, GETSYMBOLTYPEFROMVYNCOMMAND(c));
+        LONG reference = symbol > 0 ? GETVYNREFIDXFROMCOMSYMIDXS(c, symbol) : 0;
+        if (reference > 0)
+            SETACTIVEVYNREFERENCE(reference, 0, 1);
+    }
 }
 
 void CVeloraDoc::RebuildFromModel(BOOL recalculateGeometry)

@@ -20,7 +20,9 @@
 #include <algorithm>
 #include <iterator>
 #include <type_traits>
+#include <utility>
 #include <variant>
+#include <vector>
 
 constinit CString& ProjectDirectory = TheCoreState.ProjectDirectory;
 constinit CString& ProjectName = TheCoreState.ProjectName;
@@ -500,6 +502,86 @@ void CVeloraDoc::SetModifiedFlag(BOOL modified)
         m_nSavedContent = tessaro::internal::TessaroContentFingerprint();
 }
 
+struct CVeloraDoc::Checkpoint {
+    CVeloraDoc* document = nullptr;
+    ProjectSettings settings;
+    BOOL flagged = FALSE;  // the document's own flag
+    BOOL modified = FALSE; // IsModified()
+    CString snapshot;      // where the model as it was is written when it must be
+    int32_t depth = 0;     // the model's checkpoint; 0: none was taken
+};
+
+namespace {
+
+// The checkpoints taken and not yet ended, the last taken first.
+int32_t OpenCheckpoints = 0;
+
+} // namespace
+
+CVeloraDoc::Checkpoint* CVeloraDoc::TakeCheckpoint()
+{
+    auto* checkpoint = new Checkpoint;
+    checkpoint->document = this;
+    checkpoint->settings = *this;
+    checkpoint->flagged = CDocument::IsModified();
+    checkpoint->modified = IsModified();
+    // Only named: the picture is written when a change needs it.
+    checkpoint->snapshot = SnapshotPath(++OpenCheckpoints);
+    checkpoint->depth = tessaro::internal::TessaroBeginCheckpoint(checkpoint->snapshot);
+    return checkpoint;
+}
+
+void CVeloraDoc::EndCheckpoint(Checkpoint* checkpoint, BOOL giveBack)
+{
+    if (!checkpoint)
+        return;
+    --OpenCheckpoints;
+    CVeloraDoc* document = checkpoint->document;
+    if (document != GetCurrentDoc())
+        giveBack = FALSE;
+    const int32_t model =
+        checkpoint->depth > 0 ? tessaro::internal::TessaroEndCheckpoint(giveBack ? 1 : 0) : 0;
+    // Another project read since (opened in the dialog) is not given back,
+    // nor are the settings the old one had.
+    if (giveBack && model != 3)
+        document->GiveBack(*checkpoint, model);
+    if (model == 2)
+        RemoveSnapshot(checkpoint->snapshot);
+    delete checkpoint;
+}
+
+void CVeloraDoc::GiveBack(const Checkpoint& checkpoint, int32_t model)
+{
+    const BOOL titleChanged = m_strProjectTitle != checkpoint.settings.m_strProjectTitle;
+    static_cast<ProjectSettings&>(*this) = checkpoint.settings;
+    if (model == 2)
+        ReadModelBack(checkpoint.snapshot);
+    else if (model == -1)
+        AfxMessageBox("The building description could not be put back as it was: the changes made to it "
+                      "stay.",
+                      MB_OK | MB_ICONEXCLAMATION);
+    // The project's own flag as it was; a model read back is one that was
+    // not modified when the project was not.
+    CDocument::SetModifiedFlag(checkpoint.flagged);
+    if (!checkpoint.modified && model != -1)
+        SetModifiedFlag(FALSE);
+    if (titleChanged) {
+        if (!m_strPathName.IsEmpty())
+            SetPathName(m_strPathName);
+        if (CFrameWnd* frame = MainFrameWindow())
+            frame->OnUpdateFrameTitle(TRUE);
+    }
+    // The geometry is worked out again (a dialog that holds its updates off
+    // does so when it closes), and the module shown is made again from what
+    // the model holds now.
+    if (model == 1)
+        RecalculateFrameGeometry();
+    if (model == 1 || model == 2)
+        if (CFrameWnd* frame = MainFrameWindow())
+            if (CView* view = frame->GetActiveView())
+                view->PostMessage(WM_REBUILDSCREEN, 0, 0);
+}
+
 BOOL CVeloraDoc::OnNewDocument()
 {
     // Everything but what a new project keeps: the creation time, the user
@@ -641,13 +723,22 @@ void CVeloraDoc::OnFileClose()
 int CVeloraDoc::RunSaveAs()
 {
     CWnd* main = AfxGetMainWnd();
+    // A Save As cancelled at either step leaves the project as it was: the
+    // settings the first step took are given back when the second is
+    // cancelled.
+    Checkpoint* checkpoint = TakeCheckpoint();
+    int result = IDOK;
     if (CPXDlgWin* projectData = PXGETDLGWINDOW(2517)) {
         CKAPDlg dialog(2517, projectData->m_nValue1, main, " - Save As");
         if (dialog.DoModal() != IDOK)
-            return IDCANCEL;
+            result = IDCANCEL;
     }
-    CSaveAsDlg dialog(main);
-    return dialog.DoModal();
+    if (result == IDOK) {
+        CSaveAsDlg dialog(main);
+        result = dialog.DoModal();
+    }
+    EndCheckpoint(checkpoint, result != IDOK);
+    return result;
 }
 
 // A document without a path is saved through the Save As dialog, which

@@ -141,6 +141,20 @@ public:
     // Clearing the flag takes the model as it stands as the saved one.
     void SetModifiedFlag(BOOL modified = TRUE) override;
 
+    // A checkpoint for what may be cancelled (a dialog with a Cancel): the
+    // settings, whether the project is modified, and a checkpoint of the
+    // model. Ended by EndCheckpoint, the last taken first.
+    struct Checkpoint;
+    Checkpoint* TakeCheckpoint();
+    // With `giveBack`, the settings, the modified state and the model become
+    // what they were when the checkpoint was taken, and the frame's title,
+    // the geometry, the 3-D data and the active view show them; otherwise
+    // what changed stays (a checkpoint taken before can still give it back).
+    // The checkpoint is gone either way; a document that is no longer the
+    // current one, or whose model another project's replaced meanwhile (one
+    // opened in the dialog), is not touched.
+    static void EndCheckpoint(Checkpoint* checkpoint, BOOL giveBack);
+
     // The values of a new project; the user library, its index, the input
     // file's directory and the address-only settings keep theirs.
     BOOL OnNewDocument() override;
@@ -208,6 +222,18 @@ private:
                                    const char* second);
     void SetPolygonSettingsFromIni();
     int RunSaveAs();
+    // EndCheckpoint's giving back, with what the model's checkpoint said.
+    void GiveBack(const Checkpoint& checkpoint, int32_t model);
+    // The model read back from the picture a checkpoint wrote of it, the
+    // active component of each type kept by its name.
+    void ReadModelBack(const CString& snapshot);
+    // Where the checkpoint of that depth has its picture of the model written
+    // when a change needs one: a directory of the editor's own among the
+    // system's temporary files, one file per depth, so that a picture a crash
+    // left behind is written over by the next. Removed with what reading it
+    // back left beside it, and the directory once empty.
+    static CString SnapshotPath(int32_t depth);
+    static void RemoveSnapshot(const CString& snapshot);
 
     // The path of the input file the last load read with errors, whose
     // dropped lines a save would lose; empty once a copy of it is kept.

@@ -81,6 +81,18 @@ void ResetAfterComponentDeletion()
         reset();
 }
 
+void* BeginProjectCheckpoint()
+{
+    auto begin = TheFrameServices().beginProjectCheckpoint;
+    return begin ? begin() : nullptr;
+}
+
+void EndProjectCheckpoint(void* checkpoint, bool giveBack)
+{
+    if (auto end = TheFrameServices().endProjectCheckpoint; end && checkpoint)
+        end(checkpoint, giveBack);
+}
+
 bool ProjectSiteLocation(CDocument* document, float& latitude, float& longitude)
 {
     auto location = TheFrameServices().projectSiteLocation;

@@ -55,6 +55,14 @@ void RecalculateFrameGeometry();
 // made again.
 void ResetAfterComponentDeletion();
 
+// A checkpoint of the open project's settings, its modified state and the
+// model, for a dialog that may be cancelled; null without a project. Ended
+// by EndProjectCheckpoint, the last taken first: `giveBack` puts back what
+// was there when it was taken and has the frame and the views show it;
+// otherwise what changed stays.
+void* BeginProjectCheckpoint();
+void EndProjectCheckpoint(void* checkpoint, bool giveBack);
+
 // The site's latitude and longitude of the project document a view shows;
 // false when the document is not the project's.
 bool ProjectSiteLocation(CDocument* document, float& latitude, float& longitude);
@@ -93,6 +101,8 @@ struct FrameServices {
     void* (*projectSettingOf)(CDocument* document, int16_t id) = nullptr;
     int16_t (*storeCurrentProjectSetting)(const char* text, int16_t id) = nullptr;
     std::string (*projectWeatherFileName)(CDocument* document) = nullptr;
+    void* (*beginProjectCheckpoint)() = nullptr;
+    void (*endProjectCheckpoint)(void* checkpoint, bool giveBack) = nullptr;
 
     int16_t (*ensureModuleComponents)(uint16_t target, CWnd* owner) = nullptr;
     int32_t (*moduleStateToCommand)(int16_t state) = nullptr;

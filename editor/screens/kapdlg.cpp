@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CKAPDlg, CDialog)
@@ -139,6 +140,7 @@ CKAPDlg::CKAPDlg(ModelessTag, int16_t screenId, int16_t secondId, CWnd* parent)
 
 CKAPDlg::~CKAPDlg()
 {
+    EndProjectCheckpoint(m_pCheckpoint, false);
     // A dialog gone without closing (never run, or its window destroyed
     // with another) gives back what it held off.
     if (!m_nGeometryRestored)
@@ -174,6 +176,32 @@ template <class Visit> bool CKAPDlg::ForEachScreenCase(Visit visit)
         return false;
     VisitScreenCases(nullptr, definition->m_rootCase, m_aConditionCommands, m_aConditionKeywords, visit);
     return true;
+}
+
+int CKAPDlg::DoModal()
+{
+    m_pCheckpoint = BeginProjectCheckpoint();
+    int result = CDialog::DoModal();
+    // Closed without FinalProcessing (the program quitting): kept.
+    void* checkpoint = std::exchange(m_pCheckpoint, nullptr);
+    EndProjectCheckpoint(checkpoint, false);
+    return result;
+}
+
+BOOL CKAPDlg::OffersCancel() const
+{
+    HWND cancel = ::GetDlgItem(m_hWnd, IDCANCEL);
+    return cancel && ::IsWindowEnabled(cancel);
+}
+
+void CKAPDlg::GiveBackCheckpoint()
+{
+    for (HWND each : ChildWindows(this))
+        if (auto* edit = dynamic_cast<CKAPEdit*>(CWnd::FromHandlePermanent(each)))
+            edit->SetModify(FALSE);
+    EndProjectCheckpoint(std::exchange(m_pCheckpoint, nullptr), true);
+    m_pCheckpoint = BeginProjectCheckpoint();
+    SendMessage(WM_REFRESHALL, 0, 0);
 }
 
 BOOL CKAPDlg::OnInitDialog()
@@ -286,6 +314,14 @@ void CKAPDlg::FinalProcessing(int16_t kind)
 {
     CWndProtector held(this);
     BOOL close = TRUE;
+    // Cancel gives back what was there when the dialog opened, before the
+    // steps below look at what the controls hold.
+    const bool gaveBack = kind == 2 && m_pCheckpoint && OffersCancel();
+    if (gaveBack) {
+        GiveBackCheckpoint();
+        if (held.Gone())
+            return;
+    }
     if (!TheCoreState.EditTrackingOn && kind != 3) {
         if (m_nEvaluationCommand > 0) {
             TheCoreState.EditTrackingOn = 1;
@@ -307,7 +343,7 @@ void CKAPDlg::FinalProcessing(int16_t kind)
                 close = FALSE;
             }
         } else if (IsRequiredDataDialog(m_nScreenId)) {
-            close = RequiredDataComplete(kind);
+            close = RequiredDataComplete(kind, !gaveBack);
         }
     }
     if (held.Gone())
@@ -324,13 +360,16 @@ void CKAPDlg::FinalProcessing(int16_t kind)
         frame->SendMessage(WM_REFRESHALL, 0, 0);
     if (held.Gone())
         return;
+    // What is kept now stays: a checkpoint taken before this one can still
+    // give it back.
+    EndProjectCheckpoint(std::exchange(m_pCheckpoint, nullptr), false);
     if (m_nModal)
         EndDialog(kind);
     else
         DestroyWindow();
 }
 
-BOOL CKAPDlg::RequiredDataComplete(int16_t kind)
+BOOL CKAPDlg::RequiredDataComplete(int16_t kind, bool store)
 {
     CWndProtector held(this);
     int32_t command = 0;
@@ -345,7 +384,7 @@ BOOL CKAPDlg::RequiredDataComplete(int16_t kind)
         if (auto* edit = dynamic_cast<CKAPEdit*>(child)) {
             if (!command)
                 command = edit->m_binding.command;
-            if (!edit->StoreValue())
+            if (store && !edit->StoreValue())
                 return FALSE; // the edit has shown the range message
             if (held.Gone() || !::IsWindow(each))
                 return FALSE;
@@ -354,7 +393,7 @@ BOOL CKAPDlg::RequiredDataComplete(int16_t kind)
             if (!command)
                 command = combo->m_binding.command;
             incomplete = combo->GetCurSel() < 0;
-            if (!incomplete)
+            if (!incomplete && store)
                 combo->ApplySelection();
             if (held.Gone())
                 return FALSE;

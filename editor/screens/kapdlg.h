@@ -6,6 +6,14 @@
 // draws their labels, frames and status letters, keeps them current through
 // the editor's own messages, and closes every dialog through
 // FinalProcessing: OK with 1, Cancel with 2, a dismissal with 3.
+//
+// A modal dialog keeps, from the moment it runs, the open project's
+// settings, whether it was modified, and the model as they were (a
+// checkpoint). Its controls store what is typed or chosen at once, so that
+// the screens follow it; OK keeps what was shown. Cancel, with its button,
+// Escape or the close box, of a dialog that offers a Cancel button gives
+// all of it back. A dialog without a Cancel button (only Done) keeps what
+// was stored, however it closes.
 #pragma once
 
 #include "classlib.h"
@@ -35,6 +43,8 @@ public:
     CKAPDlg(ModelessTag tag, int16_t screenId, int16_t secondId, CWnd* parent);
     ~CKAPDlg() override;
 
+    // The modal run, inside the checkpoint (above).
+    int DoModal() override;
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
@@ -105,8 +115,19 @@ protected:
 
 private:
     void ApplyScreenIdRules();
+    // Whether the dialog offers a Cancel button (an enabled child of id
+    // IDCANCEL).
+    BOOL OffersCancel() const;
+    // Cancel's giving back: what is typed and not stored yet is dropped, the
+    // checkpoint gives back what was there and is taken again (the dialog
+    // may stay open), and the controls show what the project holds.
+    void GiveBackCheckpoint();
+    // The checkpoint of a modal dialog while it runs; null otherwise.
+    void* m_pCheckpoint = nullptr;
     // The walk of a required-data dialog's controls: whether it may close.
-    BOOL RequiredDataComplete(int16_t kind);
+    // Without `store` (a Cancel that gave back what was there) it only looks
+    // at what they show.
+    BOOL RequiredDataComplete(int16_t kind, bool store);
     // Cancel on incomplete required data: delete the component, or leave it.
     BOOL ConfirmLeavingRequiredData(int32_t command);
 };

@@ -8,6 +8,8 @@
 #include "vynnames.h"
 
 #include "app/projectopendlg.h"
+#include "base/textrecordfile.h"
+#include "dialogs/commitdialogs.h"
 #include "dialogs/deletedlg.h"
 #include "dialogs/keyworddlgs.h"
 #include "dialogs/renamelinkdlg.h"
@@ -15,10 +17,13 @@
 #include "dialogs/schedannpage.h"
 #include "dialogs/schededitor.h"
 #include "res/veloraids.h"
+#include "run/runcalcdlg.h"
 #include "screens/frameservices.h"
 #include "screens/kapcombo.h"
 #include "screens/screenpaint.h"
+#include "screens/treectrl.h"
 
+#include "harness/harness.h"
 #include "harness/scratch.h"
 #include "kitentry.h"
 #include "panorix/pxconfig.h"
@@ -46,6 +51,10 @@ constexpr UINT WindowHeightEdit = 12064;
 constexpr UINT WallSpaceBox = 12706;        // the attachments' Space of an exterior wall
 constexpr UINT OccupancyBox = 12111;        // the zone loads' occupancy schedule
 constexpr UINT ProjectTitleEdit = 29002;    // Project Data's title
+constexpr UINT LatitudeEdit = 29005;        // Project Data's site latitude
+constexpr UINT RenderingBox = 29009;        // Project Data's 3-D rendering
+constexpr UINT ExteriorWallsBox = 29011;    // Project Data's "Exterior walls"
+constexpr UINT BothGraphsButton = 29019;    // Project Data's construction graph "Both"
 constexpr UINT SpreadsheetTableBox = 11511; // the table the building spreadsheet shows
 constexpr UINT CompareByDateButton = 31560; // the schedule editor's compare-weeks mode
 constexpr UINT WeatherFileCommand = 31510;  // the locate screen's "Weather File..."
@@ -241,6 +250,28 @@ protected:
     {
         return harness::ReadHostFile(dosfs::HostPath(static_cast<LPCSTR>(GetCurrentDoc()->GetPathName())));
     }
+    // The project as a save writes it, its settings and its model, without
+    // saving it: what the project holds, byte for byte.
+    std::string Written()
+    {
+        auto* document = static_cast<CVeloraDoc*>(frame->GetActiveDocument());
+        const CString directory = ProjectDirectory, name = ProjectName;
+        {
+            CVeloraDoc copy;
+            static_cast<ProjectSettings&>(copy) = *document;
+            copy.m_strInputDir = "C:\\";
+            copy.m_strInputFile = "WRITTEN.INP";
+            velora::CTextRecordFile file;
+            EXPECT_TRUE(file.Open("C:\\WRITTEN.VLP", 0, nullptr));
+            copy.SerializeProject(file);
+            file.Close();
+        }
+        ProjectDirectory = directory;
+        ProjectName = name;
+        const std::string driveC = program.Drives().DriveC();
+        return harness::ReadHostFile(driveC + "/WRITTEN.VLP") +
+               harness::ReadHostFile(driveC + "/WRITTEN.INP");
+    }
     // Whether File Exit asked to save (answered Yes when `expected`); the
     // editor is then started again on the project as saved, chosen in the
     // project-open dialog.
@@ -283,15 +314,21 @@ protected:
     {
         program.WhenWindowAppears("Project Data", [this, edit, text](HWND dialog) {
             program.WhenIdle([this, dialog, edit, text] {
-                HWND field = program.FindById(dialog, static_cast<int>(edit));
-                ASSERT_TRUE(field);
-                ::SetFocus(field);
-                ::SendMessage(field, EM_SETSEL, 0, MAKELPARAM(0, -1));
-                program.TypeText(text);
+                TypeOver(dialog, edit, text);
                 ClickOn(program.FindById(dialog, IDOK));
             });
         });
         Menu('e', "Project Data...");
+    }
+    // The text of the dialog's field typed over as a person does: the
+    // field's whole text selected, the new one typed.
+    void TypeOver(HWND dialog, UINT id, const std::string& text)
+    {
+        HWND field = program.FindById(dialog, static_cast<int>(id));
+        ASSERT_TRUE(field);
+        ::SetFocus(field);
+        ::SendMessage(field, EM_SETSEL, 0, MAKELPARAM(0, -1));
+        program.TypeText(text);
     }
     // The weather file dialog of the locate screen's button: the installed
     // file whose line ends in `file` chosen, and OK.
@@ -441,21 +478,7 @@ TEST_F(ProjectChanges, ExitAsksToSaveExactlyWhenAChangeWasMadeAndTheSaveKeepsIt)
              ChooseInNameBox(ComponentNamed("FLOOR", "Third floor"), FloorState, "- delete -");
          },
          true},
-        {"a project setting", title,
-         [&] {
-             program.WhenWindowAppears("Project Data", [this](HWND dialog) {
-                 program.WhenIdle([this, dialog] {
-                     HWND edit = program.FindById(dialog, ProjectTitleEdit);
-                     ASSERT_TRUE(edit);
-                     ::SetFocus(edit);
-                     ::SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
-                     program.TypeText("Renamed office");
-                     ClickOn(program.FindById(dialog, IDOK));
-                 });
-             });
-             Menu('e', "Project Data...");
-         },
-         true},
+        {"a project setting", title, [&] { TypeInProjectData(ProjectTitleEdit, "Renamed office"); }, true},
         // What a screen or dialog shows, which the project file does not
         // keep: shown at once, and nothing to save.
         {"the building spreadsheet's table chosen", SavedProject,
@@ -634,6 +657,306 @@ TEST_F(ProjectChanges, AWeatherFileWhosePathTheProjectCannotKeepIsRefused)
     EXPECT_STREQ(document->m_strWeatherFile, before);
     EXPECT_STREQ(document->m_strWeatherLocation, location);
     EXPECT_FALSE(document->IsModified());
+}
+
+} // namespace
+
+namespace {
+
+// How a dialog is closed: its Cancel button, Escape, the close box (the
+// system menu's Close), its Done button.
+enum class Closing { Cancel, Escape, CloseBox, Done };
+
+// Every dialog a person reaches that edits the project's settings or the
+// model and has a Cancel button, with each kind of entry made in its
+// controls, a component deleted or created in a dialog it opens among them:
+// Cancel, Escape and the close box leave the project's settings and its
+// model as a save writes them byte for byte as they were, the project not
+// modified, the view as it was drawn, and Exit asks nothing; Done
+// keeps what was shown.
+TEST_F(ProjectChanges, CancelGivesBackWhatWasThereAndDoneKeepsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnSample());
+    // What a person does in the dialog's controls; `then` is called once
+    // the dialog is back in its own loop, with nothing more to answer.
+    using Then = std::function<void()>;
+    using Entry = std::function<void(HWND, Then)>;
+    // A text typed over the edit's; with `leave` Tab then takes it, else
+    // the closing does (the caret still in the edit).
+    auto typeInto = [this](UINT id, const char* text, bool leave = true) -> Entry {
+        return [this, id, text, leave](HWND dialog, Then then) {
+            ASSERT_NO_FATAL_FAILURE(TypeOver(dialog, id, text));
+            if (leave)
+                program.Key(VK_TAB);
+            then();
+        };
+    };
+    auto click = [this](UINT id) -> Entry {
+        return [this, id](HWND dialog, Then then) {
+            HWND control = program.FindById(dialog, static_cast<int>(id));
+            ASSERT_TRUE(control);
+            ClickOn(control);
+            program.PumpUntilIdle();
+            then();
+        };
+    };
+    auto choose = [this](UINT id) -> Entry {
+        return [this, id](HWND dialog, Then then) {
+            auto* box =
+                dynamic_cast<CComboBox*>(CWnd::FromHandlePermanent(program.FindById(dialog, int(id))));
+            ASSERT_NE(box, nullptr);
+            ASSERT_GE(box->GetCount(), 2);
+            CString other;
+            box->GetLBText(box->GetCurSel() == 0 ? 1 : 0, other);
+            ChooseInList(*box, other);
+            then();
+        };
+    };
+    // Run Calculations: the first run period clicked in the list, Delete
+    // Period, and OK in the delete dialog.
+    auto deletePeriod = [this](HWND dialog, Then then) {
+        HWND list = program.FindById(dialog, static_cast<int>(RunPeriodListId));
+        ASSERT_TRUE(list);
+        RECT row{};
+        ASSERT_NE(::SendMessage(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)), LB_ERR);
+        POINT at{static_cast<int16_t>(row.left + 4), static_cast<int16_t>((row.top + row.bottom) / 2)};
+        ::ClientToScreen(list, &at);
+        program.Click(at.x, at.y);
+        program.WhenWindowAppears(
+            [](HWND window) {
+                return dynamic_cast<CDeleteDlg*>(CWnd::FromHandlePermanent(window)) != nullptr;
+            },
+            [this, then](HWND window) {
+                ClickOn(program.FindById(window, IDOK));
+                then();
+            });
+        ClickOn(program.FindById(dialog, static_cast<int>(RunPeriodDeleteId)));
+    };
+    // Run Calculations: Hourly Results Selection, Create Block named, its
+    // subject chosen in the report block's dialog, Done there and in the
+    // hourly dialog.
+    auto createBlock = [this](HWND dialog, Then then) {
+        auto isHourly = [](HWND window) {
+            return dynamic_cast<CHourlySelDlg*>(CWnd::FromHandlePermanent(window)) != nullptr;
+        };
+        program.WhenWindowAppears(isHourly, [this](HWND hourly) {
+            ClickOn(program.FindById(hourly, static_cast<int>(CHourlySelDlg::CreateBlockId)));
+        });
+        WhenCreateDialog(program, "Create Hourly Report Block",
+                         [](CCreateDlg& create) { TypeName(create, "Cancelled block"); });
+        program.WhenWindowAppears(
+            [](HWND window) {
+                return dynamic_cast<CReqRepBlockDlg*>(CWnd::FromHandlePermanent(window)) != nullptr;
+            },
+            [this, isHourly, then](HWND window) {
+                auto* block = static_cast<CReqRepBlockDlg*>(CWnd::FromHandlePermanent(window));
+                ChooseInList(*block->m_block.subjectBox, "WEATHER");
+                ClickOn(program.FindById(window, IDOK));
+                // Back in the hourly dialog with the block made: Done.
+                program.WhenWindowAppears(
+                    [isHourly](HWND shown) {
+                        return isHourly(shown) && ::IsWindowEnabled(shown) &&
+                               ComponentNamed("REPORT-BLOCK", "Cancelled block") > 0;
+                    },
+                    [this, then](HWND hourly) {
+                        ClickOn(program.FindById(hourly, IDOK));
+                        then();
+                    });
+            });
+        ClickOn(program.FindById(dialog, static_cast<int>(HourlyResultsId)));
+    };
+    // What Run Calculations shows: its run periods, and the reports and
+    // blocks its Hourly Results Selection lists; both closed again.
+    auto runCalculationsShows = [this]() -> std::string {
+        std::string shown;
+        program.WhenWindowAppears("Run Calculations", [&](HWND dialog) {
+            HWND list = program.FindById(dialog, static_cast<int>(RunPeriodListId));
+            for (int i = 0; i < ::SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+                char text[256] = {};
+                ::SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+                shown += std::string(text) + "\n";
+            }
+            program.WhenWindowAppears(
+                [](HWND window) {
+                    return dynamic_cast<CHourlySelDlg*>(CWnd::FromHandlePermanent(window)) != nullptr;
+                },
+                [&, dialog](HWND window) {
+                    auto* hourly = static_cast<CHourlySelDlg*>(CWnd::FromHandlePermanent(window));
+                    for (int16_t n = 0; hourly->m_pTree && n < hourly->m_pTree->GetNodeCount(); ++n)
+                        shown += NameOf(VynCommandIndex("REPORT-BLOCK"),
+                                        hourly->m_pTree->NodeReference(hourly->m_pTree->GetNodeOfNumber(n))) +
+                                 "\n";
+                    ::PostMessage(window, WM_COMMAND, IDOK, 0);
+                    program.WhenIdle([dialog] { ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); });
+                });
+            ::PostMessage(dialog, WM_COMMAND, HourlyResultsId, 0);
+        });
+        Menu('g', "Run Calculations");
+        return shown;
+    };
+    auto projectData = [this] { Menu('e', "Project Data..."); };
+    auto saveAs = [this] { Menu('f', "Save As..."); };
+    auto runCalculations = [this] { Menu('g', "Run Calculations"); };
+    auto title = [] { return std::string(GetCurrentDoc()->m_strProjectTitle); };
+
+    const struct {
+        const char* road;
+        std::function<void()> open;
+        const char* dialog; // its caption
+        Entry entry;
+        Closing closing;
+        bool changes;
+        std::function<std::string()> shows; // what a screen shows of what the entry changes
+        bool snapshot;                      // the model as it was is written meanwhile
+    } rows[] = {
+        {"Project Data: a title typed, Cancel", projectData, "Project Data",
+         typeInto(ProjectTitleEdit, "Title A"), Closing::Cancel, false, nullptr, false},
+        {"Project Data: Exterior walls unticked, Cancel", projectData, "Project Data",
+         click(ExteriorWallsBox), Closing::Cancel, false, nullptr, false},
+        {"Project Data: a 3-D rendering chosen, Cancel", projectData, "Project Data", choose(RenderingBox),
+         Closing::Cancel, false, nullptr, false},
+        {"Project Data: a construction graph chosen, Cancel", projectData, "Project Data",
+         click(BothGraphsButton), Closing::Cancel, false, nullptr, false},
+        {"Project Data: a latitude typed, Escape", projectData, "Project Data",
+         typeInto(LatitudeEdit, "12.5"), Closing::Escape, false, nullptr, false},
+        {"Project Data: a title typed, the close box", projectData, "Project Data",
+         typeInto(ProjectTitleEdit, "Title B"), Closing::CloseBox, false, nullptr, false},
+        {"Project Data - Save As: a title typed, Escape", saveAs, "Project Data - Save As",
+         typeInto(ProjectTitleEdit, "Title C"), Closing::Escape, false, nullptr, false},
+        {"Project Data - Save As: a 3-D rendering chosen, the close box", saveAs, "Project Data - Save As",
+         choose(RenderingBox), Closing::CloseBox, false, nullptr, false},
+        {"Project Data - Save As: Exterior walls unticked, Escape", saveAs, "Project Data - Save As",
+         click(ExteriorWallsBox), Closing::Escape, false, nullptr, false},
+        {"Run Calculations: the run period deleted, Cancel", runCalculations, "Run Calculations",
+         deletePeriod, Closing::Cancel, false, runCalculationsShows, true},
+        {"Run Calculations: an hourly report block created, the close box", runCalculations,
+         "Run Calculations", createBlock, Closing::CloseBox, false, runCalculationsShows, true},
+        {"Project Data: Exterior walls unticked, Done", projectData, "Project Data", click(ExteriorWallsBox),
+         Closing::Done, true, nullptr, false},
+    };
+    // Where the model as it was is written, when a change needs it.
+    const std::string snapshots = program.Drives().DriveC() + "/~VELORA";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.road);
+        auto* document = static_cast<CVeloraDoc*>(frame->GetActiveDocument());
+        ASSERT_NE(document, nullptr);
+        ASSERT_FALSE(document->IsModified());
+        const std::string shownBefore = row.shows ? row.shows() : std::string();
+        const std::string before = Written();
+        const std::string titleBefore = title();
+        const std::vector<COLORREF> drawnBefore = PixelsOver(View()->m_hWnd);
+        HWND shown = {};
+        bool changedWhileShown = false;
+        bool snapshotWhileShown = false;
+        auto close = [&](HWND dialog) {
+            switch (row.closing) {
+            case Closing::Cancel:
+                ClickOn(program.FindById(dialog, IDCANCEL));
+                break;
+            case Closing::Escape:
+                program.Key(VK_ESCAPE);
+                break;
+            case Closing::CloseBox:
+                program.Post(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+                break;
+            case Closing::Done:
+                ClickOn(program.FindById(dialog, IDOK));
+                break;
+            }
+        };
+        program.WhenWindowAppears(row.dialog, [&](HWND dialog) {
+            program.WhenIdle([&, dialog] {
+                shown = dialog;
+                row.entry(dialog, [&, dialog] {
+                    program.WhenIdle([&, dialog] {
+                        changedWhileShown = Written() != before;
+                        snapshotWhileShown = std::filesystem::exists(snapshots);
+                        close(dialog);
+                    });
+                });
+            });
+        });
+        row.open();
+        program.PumpUntilIdle();
+        ASSERT_TRUE(shown) << "the dialog showed";
+        EXPECT_FALSE(IsWindow(shown)) << "and closed";
+        EXPECT_TRUE(changedWhileShown) << "what the entry changed while the dialog showed";
+        EXPECT_EQ(snapshotWhileShown, row.snapshot) << "the model as it was written only when needed";
+        EXPECT_FALSE(std::filesystem::exists(snapshots)) << "and nothing of it left";
+        EXPECT_EQ(Written() != before, row.changes) << "the settings and the model as a save writes them";
+        EXPECT_EQ(document->IsModified(), row.changes);
+        if (!row.changes) {
+            EXPECT_EQ(title(), titleBefore) << "the caption's title";
+            EXPECT_EQ(DifferingPixels(PixelsOver(View()->m_hWnd), drawnBefore), 0u)
+                << "the view as it was drawn";
+            if (row.shows) {
+                EXPECT_EQ(row.shows(), shownBefore) << "what the screens show of it";
+            }
+        }
+        EXPECT_EQ(ExitAndOpenAgain(row.changes), row.changes) << "Exit asks to save exactly then";
+        ASSERT_NE(frame, nullptr);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// One click on Done in "Project Data - Save As", right after a title is
+// typed, takes the title from the edit and goes on to "Save Project As",
+// whatever was changed before: a change made earlier is not taken again
+// with the title (a 3-D setting, a moved space would have the dialog made
+// again between the press and the release, and the click lost). Save As
+// cancelled there gives the title back.
+TEST_F(ProjectChanges, OneClickOnDoneAfterATitleIsTypedGoesOnToSaveAs)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnSample());
+    auto untickExteriorWalls = [this](int closing) {
+        return [this, closing] {
+            program.WhenWindowAppears("Project Data", [this, closing](HWND dialog) {
+                ClickOn(program.FindById(dialog, ExteriorWallsBox));
+                program.PumpUntilIdle();
+                ClickOn(program.FindById(dialog, closing));
+            });
+            Menu('e', "Project Data...");
+        };
+    };
+    const struct {
+        const char* before;
+        std::function<void()> change;
+    } roads[] = {
+        {"nothing", [] {}},
+        {"Exterior walls unticked in Project Data, Done", untickExteriorWalls(IDOK)},
+        {"Exterior walls unticked in Project Data, Cancel", untickExteriorWalls(IDCANCEL)},
+        {"a space's X typed in the floor view",
+         [this] {
+             ASSERT_NO_FATAL_FAILURE(Show(FloorViewState));
+             TypeIntoEdit(View()->GetDlgItem(SpaceXEdit), "12.5");
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.before);
+        road.change();
+        const std::string before = std::string(GetCurrentDoc()->m_strProjectTitle);
+        const bool modified = GetCurrentDoc()->IsModified();
+        std::string titleAtSaveAs;
+        program.WhenWindowAppears("Project Data - Save As", [this](HWND dialog) {
+            ASSERT_NO_FATAL_FAILURE(TypeOver(dialog, ProjectTitleEdit, "Other title"));
+            ClickOn(program.FindById(dialog, IDOK));
+        });
+        program.WhenWindowAppears("Save Project As", [&](HWND dialog) {
+            titleAtSaveAs = std::string(GetCurrentDoc()->m_strProjectTitle);
+            ClickOn(program.FindById(dialog, IDCANCEL));
+        });
+        Menu('f', "Save As...");
+        EXPECT_EQ(titleAtSaveAs, "Other title")
+            << "Save Project As showed after one click, with the title typed";
+        EXPECT_EQ(std::string(GetCurrentDoc()->m_strProjectTitle), before);
+        EXPECT_EQ(GetCurrentDoc()->IsModified(), modified);
+        GetCurrentDoc()->SetModifiedFlag(FALSE);
+        EXPECT_FALSE(ExitAndOpenAgain(false));
+        ASSERT_NE(frame, nullptr);
+    }
 }
 
 } // namespace

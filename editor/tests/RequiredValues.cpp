@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -98,35 +99,63 @@ TEST_F(RequiredValues, TheRowsOfANewComponentStoreWhatIsTypedAndDoneCloses)
     EXPECT_TRUE(program.MessageBoxesShown().empty());
 }
 
-// Done with a row left empty says so and keeps the dialog; Cancel on the
-// new component, which nothing names, asks and deletes it.
+// Cancel on a new component, which nothing names, asks and deletes it:
+// after Done with a row left empty, which says so and keeps the dialog, and
+// after every row is typed, since Cancel gives back what was typed and the
+// component's values are missing again.
 TEST_F(RequiredValues, CancelOnANewComponentNothingNamesAsksAndDeletesIt)
 {
-    LONG materials = GETNUMVYNCOMMANDOCCURENCES(material);
-    CreateMaterialNamed("Short-lived");
-    program.AnswerMessageBox("Every data element must be defined before continuing.", IDOK);
-    program.AnswerMessageBox("Canceling from this required keyword dialog will cause this building component "
-                             "to be deleted.",
-                             IDOK);
-    int shown = 0;
-    program.WhenWindowAppears(IsRequiredDialog, [&](HWND window) {
-        ++shown;
-        auto* dialog = static_cast<CRequiredDlg*>(CWnd::FromHandlePermanent(window));
-        ClickOn(dialog->GetDlgItem(12001)->m_hWnd);
-        program.TypeText("120");
-        ClickOn(dialog->GetDlgItem(IDOK)->m_hWnd);
-        program.WhenIdle([this, window] {
-            EXPECT_TRUE(::IsWindow(window)) << "Done left the dialog open";
-            EXPECT_FLOAT_EQ(Number(ComponentNamed("MATERIAL", "Short-lived"), keywords[0]), 120.0f);
-            ClickOn(CWnd::FromHandlePermanent(window)->GetDlgItem(IDCANCEL)->m_hWnd);
+    const struct {
+        const char* name;
+        std::function<void(HWND)> act; // in the dialog, ending with Cancel
+        size_t boxes;
+    } cases[] = {
+        {"Short-lived",
+         [this](HWND window) {
+             auto* dialog = static_cast<CRequiredDlg*>(CWnd::FromHandlePermanent(window));
+             program.AnswerMessageBox("Every data element must be defined before continuing.", IDOK);
+             ClickOn(dialog->GetDlgItem(12001)->m_hWnd);
+             program.TypeText("120");
+             ClickOn(dialog->GetDlgItem(IDOK)->m_hWnd);
+             program.WhenIdle([this, window] {
+                 EXPECT_TRUE(::IsWindow(window)) << "Done left the dialog open";
+                 EXPECT_FLOAT_EQ(Number(ComponentNamed("MATERIAL", "Short-lived"), keywords[0]), 120.0f);
+                 ClickOn(CWnd::FromHandlePermanent(window)->GetDlgItem(IDCANCEL)->m_hWnd);
+             });
+         },
+         2},
+        {"Typed then cancelled",
+         [this](HWND window) {
+             auto* dialog = static_cast<CRequiredDlg*>(CWnd::FromHandlePermanent(window));
+             for (int i = 0; i < 4; ++i) {
+                 ClickOn(dialog->GetDlgItem(12001 + i)->m_hWnd);
+                 program.TypeText("5");
+             }
+             ClickOn(dialog->GetDlgItem(IDCANCEL)->m_hWnd);
+         },
+         1},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        const size_t boxes = program.MessageBoxesShown().size();
+        LONG materials = GETNUMVYNCOMMANDOCCURENCES(material);
+        CreateMaterialNamed(each.name);
+        program.AnswerMessageBox(
+            "Canceling from this required keyword dialog will cause this building component "
+            "to be deleted.",
+            IDOK);
+        int shown = 0;
+        program.WhenWindowAppears(IsRequiredDialog, [&](HWND window) {
+            ++shown;
+            each.act(window);
         });
-    });
-    ::CreateComponents(material, frame, 0, 0, 0, frame);
-    EXPECT_EQ(shown, 1);
-    ASSERT_EQ(program.MessageBoxesShown().size(), 2u);
-    EXPECT_EQ(program.MessageBoxesShown()[1].caption, "User Input Error");
-    EXPECT_EQ(ComponentNamed("MATERIAL", "Short-lived"), 0);
-    EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(material), materials);
+        ::CreateComponents(material, frame, 0, 0, 0, frame);
+        EXPECT_EQ(shown, 1);
+        ASSERT_EQ(program.MessageBoxesShown().size(), boxes + each.boxes);
+        EXPECT_EQ(program.MessageBoxesShown().back().caption, "User Input Error") << "Cancel asked";
+        EXPECT_EQ(ComponentNamed("MATERIAL", each.name), 0) << "and deleted the component";
+        EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(material), materials);
+    }
 }
 
 // A new space's schedules are three drop-down lists, which offer the

@@ -230,10 +230,11 @@ TEST_F(ScreenDialogs, ACoefficientTypedAloneIsStoredAtItsOwnPlaceInTheList)
     EXPECT_TRUE(IsKeywordModified(curve, coefficients));
 }
 
-// The project's title typed into the project data is the document's, with a
-// modification record of command 0; Esc closes the dialog as Cancel, and
-// the frame is told to refresh everything.
-TEST_F(ScreenDialogs, ATypedProjectTitleIsTheDocumentsAndEscClosesTheDialog)
+// The project's title typed into the project data is the document's while
+// the dialog shows, with a modification record of command 0; Esc closes the
+// dialog as Cancel, which gives back the title it had and the project
+// unmodified, and the frame is told to refresh everything.
+TEST_F(ScreenDialogs, ATypedProjectTitleIsTheDocumentsAndEscClosesTheDialogGivingItBack)
 {
     auto* document = static_cast<CVeloraDoc*>(frame->GetActiveDocument());
     ASSERT_NE(document, nullptr);
@@ -253,8 +254,11 @@ TEST_F(ScreenDialogs, ATypedProjectTitleIsTheDocumentsAndEscClosesTheDialog)
         EXPECT_STREQ(shown, document->m_strProjectTitle) << "the title the project holds";
         TypeInto(dialog, 29002, "Annex");
     });
+    CString typed;
+    const CString before = document->m_strProjectTitle;
     program.WhenIdle([&] {
         recorded = IsKeywordModified(0, titleId);
+        typed = document->m_strProjectTitle;
         counting = std::make_unique<RefreshCount>(frame->m_hWnd);
         RefreshCount::dialog = GetActiveWindow();
         program.Key(VK_ESCAPE);
@@ -262,8 +266,9 @@ TEST_F(ScreenDialogs, ATypedProjectTitleIsTheDocumentsAndEscClosesTheDialog)
     EXPECT_EQ(frame->NavigateTo(2517), IDCANCEL) << "FinalProcessing(2)";
     int refreshes = RefreshCount::count;
     counting.reset();
-    EXPECT_STREQ(document->m_strProjectTitle, "Annex");
-    EXPECT_TRUE(document->IsModified());
+    EXPECT_STREQ(typed, "Annex") << "while the dialog showed";
+    EXPECT_STREQ(document->m_strProjectTitle, before);
+    EXPECT_FALSE(document->IsModified());
     EXPECT_TRUE(recorded) << "a modification record of command 0 and the setting's id";
     EXPECT_EQ(refreshes, 1) << "sent by the closing dialog";
 }

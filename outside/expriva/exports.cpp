@@ -112,8 +112,11 @@ LONG VYNEXPADDVYNMOD(LONG command, LONG keyword, LONG element, LONG reference, L
         TheEvaluator().RememberBlock(block);
         LONG extra = static_cast<LONG>((static_cast<std::uint32_t>(b) << 16) |
                                        (static_cast<std::uint32_t>(a) & 0xFFFF));
-        return TheEvaluator().AddModification(command, keyword, element, reference, -1, 0, extra) ? LONG{1}
-                                                                                                  : LONG{0};
+        Evaluator& evaluator = TheEvaluator();
+        const bool added =
+            command == 0 ? evaluator.AddSettingModification(keyword, element, reference, extra)
+                         : evaluator.AddModification(command, keyword, element, reference, -1, 0, extra);
+        return added ? LONG{1} : LONG{0};
     });
 }
 
@@ -286,6 +289,56 @@ std::uint64_t expriva::internal::ExprivaContentFingerprint() noexcept
 {
     return win::CallExport(ModuleName, __func__, std::uint64_t{0},
                            [] { return TheEvaluator().ContentFingerprint(); });
+}
+
+std::int32_t expriva::internal::ExprivaBeginCheckpoint() noexcept
+{
+    return win::CallExport(ModuleName, __func__, std::int32_t{0},
+                           [] { return TheEvaluator().BeginCheckpoint(); });
+}
+
+std::int32_t expriva::internal::ExprivaEndCheckpoint(std::int32_t how) noexcept
+{
+    return win::CallExport(ModuleName, __func__, std::int32_t{0}, [how] {
+        using End = Evaluator::CheckpointEnd;
+        End end = how == 1 ? End::PutBack : how == 2 ? End::Forget : End::Keep;
+        return TheEvaluator().EndCheckpoint(end) ? std::int32_t{1} : std::int32_t{0};
+    });
+}
+
+std::int32_t expriva::internal::ExprivaCheckpointDepth() noexcept
+{
+    return win::CallExport(ModuleName, __func__, std::int32_t{0},
+                           [] { return TheEvaluator().CheckpointDepth(); });
+}
+
+void expriva::internal::ExprivaNoteWordChange(std::uint32_t offset, std::int32_t old,
+                                              std::int32_t bits) noexcept
+{
+    win::CallExport(ModuleName, __func__, 0, [&] {
+        Evaluator& evaluator = TheEvaluator();
+        if (evaluator.CheckpointDepth() > 0 && evaluator.Block()) {
+            expriva::ModelView model(evaluator.Block());
+            evaluator.NoteWordChange(model.Arena().base, offset, old, bits);
+        }
+        return 0;
+    });
+}
+
+void expriva::internal::ExprivaRewindCheckpoint(std::int32_t depth) noexcept
+{
+    win::CallExport(ModuleName, __func__, 0, [depth] {
+        TheEvaluator().RewindCheckpoint(depth);
+        return 0;
+    });
+}
+
+void expriva::internal::ExprivaReplayCheckpoint() noexcept
+{
+    win::CallExport(ModuleName, __func__, 0, [] {
+        TheEvaluator().ReplayCheckpoint();
+        return 0;
+    });
 }
 
 std::int32_t expriva::internal::ExprivaKeepExpression(std::int32_t command, std::int32_t keyword,

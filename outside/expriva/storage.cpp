@@ -34,8 +34,103 @@ void Evaluator::Write(const ModelView& model, std::byte* at, std::int32_t bits)
 void Evaluator::StoreWord(const std::byte* base, std::byte* at, std::int32_t bits)
 {
     const std::int32_t old = LoadInt32(at);
-    m_fingerprint ^= internal::ContentWordChange(static_cast<std::uint32_t>(at - base), old, bits);
+    const auto offset = static_cast<std::uint32_t>(at - base);
+    m_fingerprint ^= internal::ContentWordChange(offset, old, bits);
+    NoteWordChange(base, offset, old, bits);
     StoreInt32(at, bits);
+}
+
+std::int32_t Evaluator::BeginCheckpoint()
+{
+    ReplayCheckpoint();
+    if (m_checkpointMarks.empty())
+        m_checkpointLog.clear();
+    m_checkpointMarks.push_back(m_checkpointLog.size());
+    return CheckpointDepth();
+}
+
+void Evaluator::NoteWordChange(const std::byte* base, std::uint32_t offset, std::int32_t old,
+                               std::int32_t bits)
+{
+    if (m_checkpointMarks.empty() || old == bits)
+        return;
+    // A model in another arena is another model: what was logged of the
+    // first no longer applies (its checkpoints come back another way).
+    if (m_checkpointArena != base) {
+        m_checkpointLog.clear();
+        std::fill(m_checkpointMarks.begin(), m_checkpointMarks.end(), 0);
+        m_checkpointArena = base;
+    }
+    m_checkpointLog.push_back({offset, old});
+}
+
+bool Evaluator::EndCheckpoint(CheckpointEnd how)
+{
+    if (m_checkpointMarks.empty())
+        return false;
+    ReplayCheckpoint();
+    const std::size_t mark = std::min(m_checkpointMarks.back(), m_checkpointLog.size());
+    m_checkpointMarks.pop_back();
+    bool putBack = false;
+    if (how == CheckpointEnd::PutBack && mark < m_checkpointLog.size() && m_block) {
+        ModelView model(m_block);
+        if (model.Arena().base == m_checkpointArena) {
+            // Newest first, each word ends with the bits it had before its
+            // first change; the fingerprint moves back with it.
+            for (std::size_t i = m_checkpointLog.size(); i > mark; --i) {
+                const Change& change = m_checkpointLog[i - 1];
+                if (std::byte* at = ResolveFarPointer(model.Arena(), change.offset, 4)) {
+                    const std::int32_t now = LoadInt32(at);
+                    m_fingerprint ^= internal::ContentWordChange(change.offset, now, change.bits);
+                    StoreInt32(at, change.bits);
+                    putBack = putBack || now != change.bits;
+                }
+            }
+            // Expressions, names and linkages may be others again, and
+            // nothing put back waits for its dependants.
+            m_deferred.clear();
+            StructureChanged();
+            LinkagesChanged();
+            TellProcessorNamesChanged();
+        }
+    }
+    if (how != CheckpointEnd::Keep || m_checkpointMarks.empty())
+        m_checkpointLog.resize(m_checkpointMarks.empty() ? 0 : mark);
+    return putBack;
+}
+
+void Evaluator::RewindCheckpoint(std::int32_t depth)
+{
+    if (depth < 1 || depth > CheckpointDepth() || !m_block)
+        return;
+    ModelView model(m_block);
+    if (model.Arena().base != m_checkpointArena)
+        return;
+    if (m_replay.empty())
+        m_rewoundTo = m_checkpointLog.size();
+    const std::size_t mark = std::min(m_checkpointMarks[static_cast<std::size_t>(depth - 1)], m_rewoundTo);
+    for (; m_rewoundTo > mark; --m_rewoundTo) {
+        const Change& change = m_checkpointLog[m_rewoundTo - 1];
+        std::byte* at = ResolveFarPointer(model.Arena(), change.offset, 4);
+        m_replay.push_back(at ? LoadInt32(at) : 0);
+        if (at)
+            StoreInt32(at, change.bits);
+    }
+}
+
+void Evaluator::ReplayCheckpoint()
+{
+    if (m_replay.empty())
+        return;
+    ModelView model(m_block);
+    // Oldest first, so that a word changed twice ends with its newest bits.
+    for (std::size_t i = 0; i < m_replay.size(); ++i) {
+        const Change& change = m_checkpointLog[m_rewoundTo + i];
+        if (std::byte* at = ResolveFarPointer(model.Arena(), change.offset, 4))
+            StoreInt32(at, m_replay[m_replay.size() - 1 - i]);
+    }
+    m_replay.clear();
+    m_rewoundTo = m_checkpointLog.size();
 }
 
 void Evaluator::Install(bool keep)
@@ -145,6 +240,17 @@ bool Evaluator::AddModification(std::int32_t c, std::int32_t k, std::int32_t e, 
     StoreInt32(at + modlist::Extra, extra);
     StoreInt32(m_mods.data() + modlist::Count, n + 1);
     return true;
+}
+
+bool Evaluator::AddSettingModification(std::int32_t k, std::int32_t e, std::int32_t r, std::int32_t extra)
+{
+    const bool ownList = m_modsInstalled || LoadInt32(m_mods.data() + modlist::Count) == 0;
+    if (m_modsInstalled)
+        StoreInt32(m_mods.data() + modlist::Count, 0);
+    const bool added = AddModification(0, k, e, r, -1, 0, extra);
+    if (ownList)
+        m_modsInstalled = true;
+    return added;
 }
 
 void Evaluator::AddError(std::int32_t keyword, std::int32_t element, std::int32_t reference,

@@ -134,6 +134,12 @@ public:
     void ResetModifications();
     bool AddModification(std::int32_t c, std::int32_t k, std::int32_t e, std::int32_t r, std::int32_t kind,
                          std::int32_t status, std::int32_t extra);
+    // A project setting's change (command 0), made outside the model and
+    // whole at once: its record begins the list afresh in place of an edit
+    // already installed or another setting's change, and the list counts as
+    // installed after it, so that the next store or setting begins afresh
+    // too. Inside an edit not yet installed it is appended to that edit's.
+    bool AddSettingModification(std::int32_t k, std::int32_t e, std::int32_t r, std::int32_t extra);
     // Keeps (true) or restores (false) every cell changed since the edit
     // began, and begins a new one.
     void Install(bool keep);
@@ -229,6 +235,30 @@ public:
     std::size_t EditMark() const { return m_log.size(); }
     void RollBackTo(const ModelView& model, std::size_t mark);
 
+    // Checkpoints around a stretch of work that may be given back whole (a
+    // dialog's Cancel), nested: while one is open, every word of the model
+    // that takes other bits, by a store, an evaluation, a rollback or a word
+    // TESSARO writes itself (NoteWordChange), has its old bits logged. Its
+    // depth, 1 for the outermost.
+    std::int32_t BeginCheckpoint();
+    // How the innermost checkpoint ends.
+    enum class CheckpointEnd { Keep, PutBack, Forget };
+    // Keep: what changed stays (an outer checkpoint still holds it); PutBack:
+    // every word logged since it began gets its old bits again, and the
+    // fingerprint with them; Forget: the model came back some other way (its
+    // log no longer means anything). Whether a word was put back.
+    bool EndCheckpoint(CheckpointEnd how);
+    std::int32_t CheckpointDepth() const { return static_cast<std::int32_t>(m_checkpointMarks.size()); }
+    // A word TESSARO writes itself, `offset` bytes from the arena's base,
+    // goes from `old` to `bits`.
+    void NoteWordChange(const std::byte* base, std::uint32_t offset, std::int32_t old, std::int32_t bits);
+    // Puts the words back, without the fingerprint, to what they held when
+    // the checkpoint of depth `depth` began (from where an earlier rewind
+    // left them); Replay gives every word rewound its bits again. For a
+    // picture of the model as it was, taken between the two.
+    void RewindCheckpoint(std::int32_t depth);
+    void ReplayCheckpoint();
+
 private:
     friend class Store;
     // The components whose stores are being passed on to their followers,
@@ -267,6 +297,15 @@ private:
     };
     std::vector<Change> m_log;
     std::byte* m_logArena = nullptr;
+    // The checkpoints' log (old bits first written since the outermost
+    // began) and where each checkpoint's part of it starts.
+    std::vector<Change> m_checkpointLog;
+    std::vector<std::size_t> m_checkpointMarks;
+    const std::byte* m_checkpointArena = nullptr;
+    // Rewound: the log's entries from m_rewoundTo on hold their old bits,
+    // and m_replay the bits each had, newest first.
+    std::size_t m_rewoundTo = 0;
+    std::vector<std::int32_t> m_replay;
     std::uint64_t m_fingerprint = 0;
     // The values of the modification list's edit were installed: the list
     // stays for its readers until the next tracked store.

@@ -329,6 +329,25 @@ extern "C" INTERNAL_API void TessaroRecalculateGeometryWhenAsked() noexcept;
 // notices too (a component kept without the parent it would have had),
 // whose lines the model holds. -1 when the processor cannot say.
 extern "C" INTERNAL_API std::int32_t TessaroInputLinesRefused() noexcept;
+// For VELORA's dialogs that may be cancelled: a checkpoint of the model, of
+// which the last begun ends first. While it is open every change of the
+// model's content is kept so that it can be given back: the words changed
+// (values, names, parents, linkages, list counts, library links), or, from
+// the first change of many words at once (a component created or deleted,
+// a library entry loaded, a model read) on, the model as it was when the
+// checkpoint began, written to `snapshotPath` (a DOS path; its directory is
+// made then) before that change. Begin gives the checkpoint's depth (1 the
+// outermost), 0 when it could not be taken. End with `giveBack` 0 keeps what
+// changed (an outer checkpoint can still give it back): 0, or 2 when the
+// snapshot was written. With `giveBack` 1: 0 when nothing changed, 1 when
+// the words were put back (the fingerprint, the tree and the geometry owed
+// follow them), 2 when the model is to be read back from the snapshot, -1
+// when the snapshot could not be written, 3 when another model was read in
+// place of the one it began with (a project opened: nothing is written, and
+// nothing is given back). A snapshot written is the caller's to read and
+// remove.
+extern "C" INTERNAL_API std::int32_t TessaroBeginCheckpoint(const char* snapshotPath) noexcept;
+extern "C" INTERNAL_API std::int32_t TessaroEndCheckpoint(std::int32_t giveBack) noexcept;
 } // namespace tessaro::internal
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,8 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace qenvyn;
 
@@ -232,6 +234,86 @@ TEST_F(ValueStorage, TheContentFingerprintFollowsWhatTheWordsHold)
         EXPECT_EQ(Read("SPACE", width, r), 10.0f);
         EXPECT_EQ(fingerprint(), ten);
     }
+}
+
+// A checkpoint gives back every word changed since it began, those of a
+// checkpoint inside it that was kept included, and the fingerprint with
+// them. A rewind to a checkpoint shows the words as they were then, outside
+// the fingerprint, and the replay gives each its newest bits again, also a
+// word changed twice.
+TEST_F(ValueStorage, ACheckpointGivesBackWhatChangedSinceItBeganAKeptInnerOneIncluded)
+{
+    const LONG r = Create("SPACE", "Office");
+    const int width = Keyword("SPACE", "WIDTH");
+    const int depth = Keyword("SPACE", "DEPTH");
+    auto fingerprint = [] { return expriva::internal::ExprivaContentFingerprint(); };
+    auto keep = [&](int keyword, float value) {
+        ASSERT_EQ(Store("SPACE", keyword, r, value), 5);
+        VYNEXPINSTALLVALUES(1);
+    };
+    keep(width, 10.0f);
+    const float depthBefore = Read("SPACE", depth, r);
+    const std::uint64_t before = fingerprint();
+
+    ASSERT_EQ(expriva::internal::ExprivaBeginCheckpoint(), 1);
+    keep(width, 20.0f);
+    ASSERT_EQ(expriva::internal::ExprivaBeginCheckpoint(), 2);
+    keep(width, 30.0f);
+    keep(depth, 5.0f);
+    const std::uint64_t changed = fingerprint();
+
+    expriva::internal::ExprivaRewindCheckpoint(2);
+    EXPECT_EQ(Read("SPACE", width, r), 20.0f);
+    EXPECT_EQ(Read("SPACE", depth, r), depthBefore);
+    expriva::internal::ExprivaRewindCheckpoint(1);
+    EXPECT_EQ(Read("SPACE", width, r), 10.0f);
+    EXPECT_EQ(fingerprint(), changed) << "a rewind leaves the fingerprint alone";
+    expriva::internal::ExprivaReplayCheckpoint();
+    EXPECT_EQ(Read("SPACE", width, r), 30.0f);
+    EXPECT_EQ(Read("SPACE", depth, r), 5.0f);
+
+    EXPECT_EQ(expriva::internal::ExprivaEndCheckpoint(0), 0) << "the inner one kept";
+    EXPECT_EQ(Read("SPACE", width, r), 30.0f);
+    EXPECT_EQ(expriva::internal::ExprivaEndCheckpoint(1), 1) << "the outer one given back";
+    EXPECT_EQ(Read("SPACE", width, r), 10.0f);
+    EXPECT_EQ(Read("SPACE", depth, r), depthBefore);
+    EXPECT_EQ(fingerprint(), before);
+    EXPECT_EQ(expriva::internal::ExprivaCheckpointDepth(), 0);
+}
+
+// A project setting's record (command 0) is a change of its own: it begins
+// the list in place of an edit already installed and of another setting's
+// change, and the next store begins afresh after it; inside an edit not yet
+// installed it is appended to that edit's records.
+TEST_F(ValueStorage, AProjectSettingsModificationIsAChangeOfItsOwn)
+{
+    const LONG r = Create("SPACE", "Office");
+    const int width = Keyword("SPACE", "WIDTH");
+    auto records = [] {
+        const auto* list = static_cast<const std::byte*>(VYNEXPGETVYNMODS());
+        std::vector<std::pair<LONG, LONG>> found;
+        for (std::int32_t i = 0; i < LoadInt32(list + expriva::modlist::Count); ++i) {
+            const std::byte* at =
+                list + expriva::modlist::FirstRecord + std::size_t(i) * expriva::modlist::RecordSize;
+            found.emplace_back(LoadInt32(at + expriva::modlist::Command),
+                               LoadInt32(at + expriva::modlist::Keyword));
+        }
+        return found;
+    };
+    const LONG space = vocabulary->FindCommand("SPACE")->index;
+    using Records = std::vector<std::pair<LONG, LONG>>;
+    ASSERT_EQ(Store("SPACE", width, r, 10.0f), 5);
+    VYNEXPINSTALLVALUES(1);
+    ASSERT_EQ(records(), (Records{{space, width}})) << "the installed edit's, for its caller";
+    EXPECT_EQ(VYNEXPADDVYNMOD(0, 355, 0, 0, 0, 1, block), 1);
+    EXPECT_EQ(records(), (Records{{0, 355}}));
+    EXPECT_EQ(VYNEXPADDVYNMOD(0, 10, 0, 0, 0, 1, block), 1);
+    EXPECT_EQ(records(), (Records{{0, 10}}));
+    ASSERT_EQ(Store("SPACE", width, r, 11.0f), 5);
+    EXPECT_EQ(records(), (Records{{space, width}})) << "a store after it begins afresh";
+    EXPECT_EQ(VYNEXPADDVYNMOD(0, 10, 0, 0, 0, 1, block), 1);
+    EXPECT_EQ(records(), (Records{{space, width}, {0, 10}})) << "inside the edit not yet installed";
+    VYNEXPINSTALLVALUES(1);
 }
 
 TEST_F(ValueStorage, ClearingTheDependencyDataEndsTheEdit)

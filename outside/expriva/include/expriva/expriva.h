@@ -61,7 +61,10 @@ MODULE_EXPORT void* VYNEXPGETVYNMODS();
 // Empties the modification list and starts a new edit: the values changed
 // so far are kept.
 MODULE_EXPORT void VYNEXPRESETMODSTRUCT();
-// Appends one record; 0 when the list is full.
+// Appends one record; 0 when the list is full. A project setting's record
+// (command 0) is a change of its own, whole when it is made: it begins the
+// list afresh when the list holds an edit already installed or another
+// setting's change, and whatever is recorded next begins afresh in turn.
 MODULE_EXPORT LONG VYNEXPADDVYNMOD(LONG command, LONG keyword, LONG element, LONG reference, LONG a, LONG b,
                                    void* block);
 // 1 keeps every value changed since the modification list was reset; 0
@@ -137,6 +140,29 @@ extern "C" INTERNAL_API std::int32_t ExprivaEditChangedModel() noexcept;
 // was, and so does a rollback. TESSARO adds the words it writes itself in
 // the same way (tessaro::internal::TessaroContentFingerprint).
 extern "C" INTERNAL_API std::uint64_t ExprivaContentFingerprint() noexcept;
+
+// Checkpoints around work that may be given back whole (a dialog's Cancel),
+// nested: while one is open, every word of the model that takes other bits,
+// by a store, an evaluation, a rollback, or a word TESSARO writes itself
+// (ExprivaNoteWordChange), has its old bits logged. Begin gives the new
+// checkpoint's depth (1 the outermost). End ends the innermost: `how` 0
+// keeps what changed (for an outer checkpoint to give back), 1 puts every
+// word logged since it began back, the fingerprint with them, 2 forgets its
+// log (the model came back another way); 1 when a word was put back.
+extern "C" INTERNAL_API std::int32_t ExprivaBeginCheckpoint() noexcept;
+extern "C" INTERNAL_API std::int32_t ExprivaEndCheckpoint(std::int32_t how) noexcept;
+// The number of checkpoints open.
+extern "C" INTERNAL_API std::int32_t ExprivaCheckpointDepth() noexcept;
+// TESSARO is about to put the word `offset` bytes from the arena's base from
+// `old` to `bits`.
+extern "C" INTERNAL_API void ExprivaNoteWordChange(std::uint32_t offset, std::int32_t old,
+                                                   std::int32_t bits) noexcept;
+// Rewind puts the model's words back, outside the fingerprint, to what they
+// held when the checkpoint of depth `depth` began (going on from an earlier
+// rewind); Replay gives them their bits again. For a picture of the model as
+// it was, taken between the two.
+extern "C" INTERNAL_API void ExprivaRewindCheckpoint(std::int32_t depth) noexcept;
+extern "C" INTERNAL_API void ExprivaReplayCheckpoint() noexcept;
 
 // The mark a word of the model, `offset` bytes from the arena's base, adds
 // to a content fingerprint while it holds `bits`: a 64-bit mix of both.
