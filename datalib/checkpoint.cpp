@@ -106,7 +106,7 @@ std::int32_t tessaro::internal::TessaroEndCheckpoint(std::int32_t giveBack) noex
         open.pop_back();
         if (!giveBack) {
             expriva::internal::ExprivaEndCheckpoint(0);
-            return checkpoint.written ? 2 : 0;
+            return checkpoint.written ? 2 : checkpoint.failed ? -1 : 0;
         }
         if (checkpoint.written || checkpoint.failed || checkpoint.replaced) {
             expriva::internal::ExprivaEndCheckpoint(2);

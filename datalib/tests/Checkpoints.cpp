@@ -103,3 +103,18 @@ TEST_F(Checkpoints, AModelReadInPlaceOfTheOneItBeganWithWritesNothingAndGivesNot
     EXPECT_EQ(tessaro::internal::TessaroEndCheckpoint(1), 3);
     EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(space), 0) << "kept";
 }
+
+// A picture that cannot be written (its directory is a file here; a full
+// disk alike) is said at the end however the checkpoint ends, so that the
+// caller removes what was begun; the model goes on with the change.
+TEST_F(Checkpoints, APictureThatCannotBeWrittenIsSaidWhetherTheChangeIsKeptOrNot)
+{
+    scratch.Write("CANCEL", "a file where the directory would be");
+    const std::string snapshot = "Z:" + scratch.File("CANCEL/CANCEL01.INP");
+    for (const std::int32_t giveBack : {0, 1}) {
+        ASSERT_EQ(tessaro::internal::TessaroBeginCheckpoint(snapshot.c_str()), 1);
+        ASSERT_GT(VYNCREATEOBJECT(space, F, giveBack ? "Store" : "Archive"), 0);
+        EXPECT_EQ(tessaro::internal::TessaroEndCheckpoint(giveBack), -1) << "given back: " << giveBack;
+        EXPECT_NE(Written("NOW.INP").find(giveBack ? "Store" : "Archive"), std::string::npos);
+    }
+}

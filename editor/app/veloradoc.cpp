@@ -545,7 +545,8 @@ void CVeloraDoc::EndCheckpoint(Checkpoint* checkpoint, BOOL giveBack)
     // nor are the settings the old one had.
     if (giveBack && model != 3)
         document->GiveBack(*checkpoint, model);
-    if (model == 2)
+    // A picture begun and not finished (a full disk) goes too.
+    if (model == 2 || model == -1)
         RemoveSnapshot(checkpoint->snapshot);
     delete checkpoint;
 }

@@ -338,14 +338,14 @@ extern "C" INTERNAL_API std::int32_t TessaroInputLinesRefused() noexcept;
 // checkpoint began, written to `snapshotPath` (a DOS path; its directory is
 // made then) before that change. Begin gives the checkpoint's depth (1 the
 // outermost), 0 when it could not be taken. End with `giveBack` 0 keeps what
-// changed (an outer checkpoint can still give it back): 0, or 2 when the
-// snapshot was written. With `giveBack` 1: 0 when nothing changed, 1 when
+// changed (an outer checkpoint can still give it back): 0, 2 when the
+// snapshot was written, -1 when it could not be. With `giveBack` 1: 0 when nothing changed, 1 when
 // the words were put back (the fingerprint, the tree and the geometry owed
 // follow them), 2 when the model is to be read back from the snapshot, -1
 // when the snapshot could not be written, 3 when another model was read in
 // place of the one it began with (a project opened: nothing is written, and
-// nothing is given back). A snapshot written is the caller's to read and
-// remove.
+// nothing is given back). A snapshot written, or begun and not finished
+// (-1), is the caller's to read and remove.
 extern "C" INTERNAL_API std::int32_t TessaroBeginCheckpoint(const char* snapshotPath) noexcept;
 extern "C" INTERNAL_API std::int32_t TessaroEndCheckpoint(std::int32_t giveBack) noexcept;
 } // namespace tessaro::internal
