@@ -555,16 +555,28 @@ void CVeloraDoc::GiveBack(const Checkpoint& checkpoint, int32_t model)
 {
     const BOOL titleChanged = m_strProjectTitle != checkpoint.settings.m_strProjectTitle;
     static_cast<ProjectSettings&>(*this) = checkpoint.settings;
-    if (model == 2)
-        ReadModelBack(checkpoint.snapshot);
-    else if (model == -1)
+    bool asItWas = model != -1;
+    if (model == 2 && !ReadModelBack(checkpoint.snapshot)) {
+        asItWas = false;
+        CString text;
+        text.Format(
+            "The building description could not be put back as it was: its copy %s could not be read "
+            "back, and the building may now lack part of it.  The project is marked as changed; close "
+            "it without saving to keep it as it was last saved.",
+            static_cast<LPCSTR>(checkpoint.snapshot));
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    } else if (model == -1) {
         AfxMessageBox("The building description could not be put back as it was: the changes made to it "
                       "stay.",
                       MB_OK | MB_ICONEXCLAMATION);
-    // The project's own flag as it was; a model read back is one that was
-    // not modified when the project was not.
-    CDocument::SetModifiedFlag(checkpoint.flagged);
-    if (!checkpoint.modified && model != -1)
+    }
+    // The project's own flag as it was, unless the model could not be put
+    // back. A model put back word by word has its fingerprint back, which
+    // says whether it differs from the one saved; one read back from its
+    // picture is the model as it was, not word for word, and as unmodified
+    // as it was.
+    CDocument::SetModifiedFlag(checkpoint.flagged || !asItWas);
+    if (model == 2 && asItWas && !checkpoint.modified)
         SetModifiedFlag(FALSE);
     if (titleChanged) {
         if (!m_strPathName.IsEmpty())

@@ -28,6 +28,7 @@ IMPLEMENT_DYNAMIC(CKAPDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(CKAPDlg, CDialog)
 ON_WM_PAINT()
+ON_WM_SHOWWINDOW()
 ON_WM_CTLCOLOR()
 ON_MESSAGE(WM_PRESSOK, OnPressOk)
 ON_MESSAGE(WM_PRESSCANCEL, OnPressCancel)
@@ -182,10 +183,31 @@ int CKAPDlg::DoModal()
 {
     m_pCheckpoint = BeginProjectCheckpoint();
     int result = CDialog::DoModal();
+    // The windows held off are enabled once the dialog has gone, its owner
+    // active again.
+    if (auto* frame =
+            dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(std::exchange(m_hHeldFrame, HWND()))))
+        frame->EndModalState();
     // Closed without FinalProcessing (the program quitting): kept.
     void* checkpoint = std::exchange(m_pCheckpoint, nullptr);
     EndProjectCheckpoint(checkpoint, false);
     return result;
+}
+
+void CKAPDlg::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CDialog::OnShowWindow(bShow, nStatus);
+    if (!bShow || !m_nModal || m_bShown)
+        return;
+    m_bShown = TRUE;
+    // Shown, the dialog's owner is disabled already: it is enabled again
+    // before the dialog goes, so that it is the window activated then.
+    // Everything else of the frame's is held off until then.
+    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    if (m_pCheckpoint && frame && frame->GetSafeHwnd()) {
+        frame->BeginModalState();
+        m_hHeldFrame = frame->m_hWnd;
+    }
 }
 
 BOOL CKAPDlg::OffersCancel() const

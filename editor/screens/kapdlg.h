@@ -13,7 +13,10 @@
 // the screens follow it; OK keeps what was shown. Cancel, with its button,
 // Escape or the close box, of a dialog that offers a Cancel button gives
 // all of it back. A dialog without a Cancel button (only Done) keeps what
-// was stored, however it closes.
+// was stored, however it closes. While the checkpoint is open nothing but
+// the dialog and what it opens changes the project: from the moment it
+// shows, the main window and every window it owns take no input (the
+// frame's modal state), whichever window owns the dialog.
 #pragma once
 
 #include "classlib.h"
@@ -98,6 +101,7 @@ protected:
     template <class Visit> bool ForEachScreenCase(Visit visit);
 
     afx_msg void OnPaint();
+    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT type);
     afx_msg LRESULT OnPressOk(WPARAM, LPARAM);
     afx_msg LRESULT OnPressCancel(WPARAM, LPARAM);
@@ -124,6 +128,9 @@ private:
     void GiveBackCheckpoint();
     // The checkpoint of a modal dialog while it runs; null otherwise.
     void* m_pCheckpoint = nullptr;
+    // The main window whose modal state this dialog holds while it runs.
+    HWND m_hHeldFrame{};
+    BOOL m_bShown = FALSE; // the modal dialog has shown once
     // The walk of a required-data dialog's controls: whether it may close.
     // Without `store` (a Cancel that gave back what was there) it only looks
     // at what they show.
