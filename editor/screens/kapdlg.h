@@ -16,7 +16,8 @@
 // was stored, however it closes. While the checkpoint is open nothing but
 // the dialog and what it opens changes the project: from the moment it
 // shows, the main window and every window it owns take no input (the
-// frame's modal state), whichever window owns the dialog.
+// frame's modal state), whichever window owns the dialog. A required-data
+// dialog asks about its component before a Cancel gives anything back.
 #pragma once
 
 #include "classlib.h"
@@ -131,12 +132,28 @@ private:
     // The main window whose modal state this dialog holds while it runs.
     HWND m_hHeldFrame{};
     BOOL m_bShown = FALSE; // the modal dialog has shown once
-    // The walk of a required-data dialog's controls: whether it may close.
-    // Without `store` (a Cancel that gave back what was there) it only looks
-    // at what they show.
-    BOOL RequiredDataComplete(int16_t kind, bool store);
-    // Cancel on incomplete required data: delete the component, or leave it.
-    BOOL ConfirmLeavingRequiredData(int32_t command);
+    // Whether a required-data dialog's rows lacked a value when it first
+    // showed: what a Cancel gives back.
+    BOOL m_bRequiredMissingAtOpen = FALSE;
+    // What the walk of a required-data dialog's rows found.
+    struct RequiredRows {
+        int32_t command = 0; // the first row's command
+        BOOL incomplete = FALSE;
+        BOOL refused = FALSE; // a store the range check refused (said), or the dialog gone
+    };
+    // The rows shown walked in order up to the first incomplete one; with
+    // `store`, each edit's text is stored first.
+    RequiredRows WalkRequiredRows(bool store);
+    // OK or a Cancel that gives nothing back on a required-data dialog:
+    // whether it may close.
+    BOOL RequiredDataComplete(int16_t kind);
+    // A Cancel that gives back on a required-data dialog: whether it may
+    // close. What was there is given back only when the dialog is left.
+    BOOL CancelRequiredData();
+    // Cancel on incomplete required data: delete the component, or leave it;
+    // with `giveBack`, what the dialog changed is given back first when it
+    // is left. FALSE: the dialog stays as it is.
+    BOOL ConfirmLeavingRequiredData(int32_t command, bool giveBack);
 };
 
 // The map entries of a coded dialog that takes no part in the screens'
