@@ -14,6 +14,7 @@
 #include "classlib/frameworkids.h"
 #include "panorix/panorix.h"
 #include "panorix/pxlibrary.h"
+#include "prisma/prisma.h"
 #include "tessaro/tessaro.h"
 #include "win/exports.h"
 
@@ -315,6 +316,17 @@ template <> constexpr ProjectDataType DataTypeOf<float> = ProjectDataType::Float
 template <> constexpr ProjectDataType DataTypeOf<double> = ProjectDataType::Double;
 template <> constexpr ProjectDataType DataTypeOf<CString> = ProjectDataType::String;
 
+// Whether the two hold another value of a setting the views draw by (the
+// 3-D view's and the plan's).
+bool DrawnSettingsDiffer(ProjectSettings& one, ProjectSettings& other)
+{
+    for (const ProjectSetting& setting : Settings)
+        if (CVeloraDoc::IsDiagramSettingId(setting.id) &&
+            std::visit([&](auto locate) { return !(*locate(one) == *locate(other)); }, setting.storage))
+            return true;
+    return false;
+}
+
 } // namespace
 
 CString WithoutDoubleQuotes(const CString& text)
@@ -554,7 +566,9 @@ void CVeloraDoc::EndCheckpoint(Checkpoint* checkpoint, BOOL giveBack)
 void CVeloraDoc::GiveBack(const Checkpoint& checkpoint, int32_t model)
 {
     const BOOL titleChanged = m_strProjectTitle != checkpoint.settings.m_strProjectTitle;
-    static_cast<ProjectSettings&>(*this) = checkpoint.settings;
+    ProjectSettings given = checkpoint.settings;
+    const bool drawnChanged = DrawnSettingsDiffer(*this, given);
+    static_cast<ProjectSettings&>(*this) = given;
     bool asItWas = model != -1;
     if (model == 2 && !ReadModelBack(checkpoint.snapshot)) {
         asItWas = false;
@@ -585,11 +599,16 @@ void CVeloraDoc::GiveBack(const Checkpoint& checkpoint, int32_t model)
             frame->OnUpdateFrameTitle(TRUE);
     }
     // The geometry is worked out again (a dialog that holds its updates off
-    // does so when it closes), and the module shown is made again from what
-    // the model holds now.
+    // does so when it closes), the 3-D data again when the views' settings
+    // changed, and the module shown is made again from what the project
+    // holds now: what the view drew of the settings given back goes.
     if (model == 1)
         RecalculateFrameGeometry();
-    if (model == 1 || model == 2)
+    if (drawnChanged) {
+        THREEDRESETDATA();
+        ResetLookupCaches(0);
+    }
+    if (model == 1 || model == 2 || drawnChanged)
         if (CFrameWnd* frame = MainFrameWindow())
             if (CView* view = frame->GetActiveView())
                 view->PostMessage(WM_REBUILDSCREEN, 0, 0);
