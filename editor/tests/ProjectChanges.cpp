@@ -852,10 +852,10 @@ TEST_F(ProjectChanges, CancelGivesBackWhatWasThereAndDoneKeepsIt)
             ASSERT_EQ(::GetActiveWindow(), frame->m_hWnd);
         };
     };
-    // In the window left open: another entry of the list clicked for, then
+    // In the window left open: the entry of the list clicked for, then
     // Done, as a person clicks; the dialog moved aside first.
-    auto chooseBesides = [this, &besides](UINT listId) -> Entry {
-        return [this, &besides, listId](HWND dialog, Then then) {
+    auto chooseBesides = [this, &besides](UINT listId, const char* entry) -> Entry {
+        return [this, &besides, listId, entry](HWND dialog, Then then) {
             RECT left{}, right{};
             ::GetWindowRect(besides, &left);
             ::GetWindowRect(dialog, &right);
@@ -866,15 +866,16 @@ TEST_F(ProjectChanges, CancelGivesBackWhatWasThereAndDoneKeepsIt)
             ASSERT_TRUE(list);
             auto* box = dynamic_cast<CComboBox*>(CWnd::FromHandlePermanent(list));
             ASSERT_NE(box, nullptr);
-            ASSERT_GE(box->GetCount(), 2);
+            const int index = box->FindStringExact(-1, entry);
+            ASSERT_GE(index, 0) << entry;
+            ASSERT_NE(box->GetCurSel(), index) << entry;
             ClickOn(list);
             program.PumpUntilIdle();
             if (box->GetDroppedState()) {
                 RECT dropped{};
                 box->SendMessage(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
                 const int row = static_cast<int>(box->SendMessage(CB_GETITEMHEIGHT, 0));
-                const int other = box->GetCurSel() == 0 ? 1 : 0;
-                program.Click(dropped.left + 4, dropped.top + 1 + other * row + row / 2);
+                program.Click(dropped.left + 4, dropped.top + 1 + index * row + row / 2);
                 program.PumpUntilIdle();
             }
             ClickOn(program.FindById(besides, IDOK));
@@ -930,11 +931,11 @@ TEST_F(ProjectChanges, CancelGivesBackWhatWasThereAndDoneKeepsIt)
          "Run Calculations", createBlock, Closing::CloseBox, false, runCalculationsShows, true},
         {"Project Data, Component Attachments left open: another space chosen there for the wall, and Done "
          "there; Cancel",
-         projectData, "Project Data", chooseBesides(WallSpaceBox), Closing::Cancel, false, nullptr, false,
-         leaveOpen(attachmentsOfAWall, "Component Attachments")},
-        {"Project Data, a construction's sheet left open: another type chosen there, and OK there; Cancel",
-         projectData, "Project Data", chooseBesides(ConstructionTypeBox), Closing::Cancel, false, nullptr,
-         false, leaveOpen(constructionsSheet, "Constructions, Layers and Materials")},
+         projectData, "Project Data", chooseBesides(WallSpaceBox, "Meeting room ground"), Closing::Cancel,
+         false, nullptr, false, leaveOpen(attachmentsOfAWall, "Component Attachments")},
+        {"Project Data, a construction's sheet left open: another type chosen there, and Done there; Cancel",
+         projectData, "Project Data", chooseBesides(ConstructionTypeBox, "U-VALUE"), Closing::Cancel, false,
+         nullptr, false, leaveOpen(constructionsSheet, "Constructions, Layers and Materials")},
         {"Project Data: Exterior walls unticked, Done", projectData, "Project Data", click(ExteriorWallsBox),
          Closing::Done, true, nullptr, false},
     };
