@@ -11,20 +11,8 @@
 # before: a run folder made before run-velora noted what it shipped, with the
 #   sample's input file changed by the person.
 set -euo pipefail
-case=$1
-work=$2
-run_velora=$(cd "$(dirname "$0")/.." && pwd)/run-velora
-rm -rf "$work"
-mkdir -p "$work"
-image=$work/build/drive_c
-drive_c=$work/run/drive_c
+. "$(dirname "$0")/testing.sh"
 now=$(date +%s)
-failures=0
-
-fail() {
-  echo "FAILED: $*" >&2
-  failures=$((failures + 1))
-}
 
 # ship PATH TEXT AGE: the image holds TEXT at PATH with a time AGE seconds
 # ago, as a build gives a file whose source changed.
@@ -168,7 +156,4 @@ before)
   ;;
 esac
 
-if [ "$failures" -gt 0 ]; then
-  exit 1
-fi
-echo "run-velora kept what the person changed and refreshed the rest ($case)"
+passed "run-velora kept what the person changed and refreshed the rest ($case)"

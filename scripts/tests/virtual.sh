@@ -10,20 +10,9 @@
 #   still comes back, kills both and says so.
 # obedient: both end on it, and the run says nothing of killing.
 set -euo pipefail
-case=$1
-work=$2
-run_velora=$(cd "$(dirname "$0")/.." && pwd)/run-velora
-rm -rf "$work"
-mkdir -p "$work/build/drive_c/VELORA"
-drive_c=$work/run/drive_c
-failures=0
-
-fail() {
-  echo "FAILED: $*" >&2
-  failures=$((failures + 1))
-}
-
-program=$work/build/drive_c/VELORA/VELORA.EXE
+. "$(dirname "$0")/testing.sh"
+mkdir -p "$image/VELORA"
+program=$image/VELORA/VELORA.EXE
 case $case in
 stubborn) stays="trap '' TERM" ;;
 obedient) stays="" ;;
@@ -71,9 +60,10 @@ for name in velora lumira; do
 done
 case $case in
 stubborn)
-  if ! grep -q "killed what had not ended .*VELORA.EXE.*sleep\|killed what had not ended .*sleep.*VELORA.EXE" "$work/out"; then
-    fail "the run did not say it killed the program and its viewer: $(cat "$work/out")"
-  fi
+  said=$(grep "killed what had not ended" "$work/out" || true)
+  for name in VELORA.EXE sleep; do
+    [[ $said == *" $name ("* ]] || fail "the run did not say it killed $name: $(cat "$work/out")"
+  done
   ;;
 obedient)
   if grep -q killed "$work/out"; then
@@ -82,7 +72,4 @@ obedient)
   ;;
 esac
 
-if [ "$failures" -gt 0 ]; then
-  exit 1
-fi
-echo "run-velora came back and ended what it started ($case)"
+passed "run-velora came back and ended what it started ($case)"
