@@ -580,19 +580,20 @@ class UserLibrary : public ComponentCommands {
 protected:
     static constexpr UINT LibraryBox = 31515;
 
-    // Edit, Project Data: `inside` works its user-library box, then Done.
-    void InProjectData(std::function<void(CKAPComboBox&)> inside)
+    // Edit, Project Data: `inside` works its user-library box, then the
+    // button `closing` (Done) closes the dialog.
+    void InProjectData(std::function<void(CKAPComboBox&)> inside, int closing = IDOK)
     {
         bool shown = false;
-        program.WhenWindowAppears("Project Data", [this, inside, &shown](HWND dialog) {
-            program.WhenIdle([this, inside, dialog, &shown] {
+        program.WhenWindowAppears("Project Data", [this, inside, closing, &shown](HWND dialog) {
+            program.WhenIdle([this, inside, closing, dialog, &shown] {
                 shown = true;
                 HWND box = program.FindById(dialog, static_cast<int>(LibraryBox));
                 if (auto* list = dynamic_cast<CKAPComboBox*>(CWnd::FromHandlePermanent(box)))
                     inside(*list);
                 else
                     ADD_FAILURE() << "Project Data has no user-library box";
-                ClickOn(program.FindById(dialog, IDOK));
+                ClickOn(program.FindById(dialog, closing));
             });
         });
         program.ChooseMenuItem("Project Data...");
@@ -703,6 +704,18 @@ TEST_F(UserLibrary, ChosenInProjectDataItTakesTheSavedComponentAndOpensWithThePr
     ASSERT_NO_FATAL_FAILURE(OpenAgain());
     ExpectAssigned("USERLIB.LIB");
     InProjectData([](CKAPComboBox& box) { EXPECT_EQ(Selected(box), "USERLIB.LIB"); });
+    EXPECT_FALSE(document->IsModified());
+}
+
+// A library chosen and Cancel: the project has none again, unmarked, and
+// Project Data shows none.
+TEST_F(UserLibrary, CancelInProjectDataGivesBackTheProjectsLibrary)
+{
+    InProjectData([this](CKAPComboBox& box) { ChooseInList(box, "USERLIB.LIB"); }, IDCANCEL);
+    EXPECT_STREQ(document->m_strUserLibrary, "");
+    EXPECT_EQ(document->m_nUserLibraryIndex, 0);
+    EXPECT_FALSE(document->IsModified());
+    InProjectData([](CKAPComboBox& box) { EXPECT_EQ(Selected(box), ""); });
     EXPECT_FALSE(document->IsModified());
 }
 
