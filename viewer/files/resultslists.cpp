@@ -25,6 +25,7 @@ IMPLEMENT_SERIAL(CWeatherList, CObList, 1)
 
 constinit CProjectList& ProjectList = TheFilesState.ProjectList;
 constinit CWeatherList& WeatherList = TheFilesState.WeatherList;
+constinit bool& TellUnreadableProjects = TheFilesState.TellUnreadableProjects;
 
 namespace {
 
@@ -383,7 +384,7 @@ void CProjectList::ReadProjectFile(const CString& name, const CString& directory
     } catch (CException* e) {
         e->Delete();
         file.Abort();
-        if (CString notice = UnreadableProjectNotice(path); !notice.IsEmpty())
+        if (CString notice = UnreadableProjectNotice(path); !notice.IsEmpty() && TellUnreadableProjects)
             AfxMessageBox(notice, MB_OK);
     }
 }

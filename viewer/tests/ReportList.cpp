@@ -252,6 +252,31 @@ TEST_F(ReportList, AnUnreadableProjectIsToldOnceARunHoweverOftenTheListIsRead)
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{Unreadable("c:\\velora\\projects\\garbage\\garbage.vlp")});
 }
 
+// The viewer that VELORA starts beside it tells nothing of the files its
+// project list leaves out, which VELORA's open dialog tells; on its own it
+// tells them.
+TEST_F(ReportList, OnlyAViewerStartedOnItsOwnTellsTheFilesItLeavesOut)
+{
+    reportdrive::WriteFile(driveC + "/VELORA/PROJECTS/GARBAGE/GARBAGE.VLP", std::string(2048, '\x9C'));
+    const struct {
+        const char* commandLine;
+        size_t told;
+    } starts[] = {{"/VL", 0}, {"", 1}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.commandLine);
+        if (start.told)
+            program.AnswerMessageBox("is not a project file this program can read", IDOK);
+        ASSERT_TRUE(Start(start.commandLine));
+        // Review Results reads the list again.
+        frame->SendMessage(WM_NAVIGATE, 0, 0);
+        program.PumpUntilIdle();
+        EXPECT_EQ(ProjectList.GetCount(), 6) << "every project but the one that is none";
+        EXPECT_EQ(program.MessageBoxesShown().size(), start.told);
+        Stop();
+        ResetViewerState();
+    }
+}
+
 TEST_F(ReportList, AMissingReportFolderGivesAnEmptyListAndAnUnreadableProjectIsReported)
 {
     ASSERT_TRUE(WritePrivateProfileString("paths", "ReportPath", "C:\\VELORA\\NOREPORTS\\",
