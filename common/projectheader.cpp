@@ -188,3 +188,8 @@ ProjectHeaderVerdict ReadProjectHeader(const char* path)
     file.Abort();
     return verdict;
 }
+
+CString NotAProjectFileMessage(const CString& path, const CString& why)
+{
+    return "The file " + path + " is not a project file this program can read (" + why + ")";
+}

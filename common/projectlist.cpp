@@ -38,8 +38,7 @@ CString UnreadableProjectNotice(const CString& path, const CString& why)
 {
     if (!ToldUnreadable().insert(path).second)
         return CString();
-    return "The file " + path + " is not a project file this program can read (" + why +
-           "); it is left out of the list of projects.";
+    return NotAProjectFileMessage(path, why) + "; it is left out of the list of projects.";
 }
 
 void ForgetUnreadableProjects()

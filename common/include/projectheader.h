@@ -32,3 +32,8 @@ struct ProjectHeaderVerdict {
 
 // Reads the header of the file at `path` (a DOS path).
 PLATFORM_API ProjectHeaderVerdict ReadProjectHeader(const char* path);
+
+// What a person is told of a file at `path` that is no project file, with
+// why: "The file ... is not a project file this program can read (why)",
+// without the sentence's end, which the road that met the file adds.
+PLATFORM_API CString NotAProjectFileMessage(const CString& path, const CString& why);

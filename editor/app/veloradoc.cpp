@@ -14,6 +14,7 @@
 #include "classlib/frameworkids.h"
 #include "panorix/panorix.h"
 #include "panorix/pxlibrary.h"
+#include "projectheader.h"
 #include "tessaro/tessaro.h"
 #include "win/exports.h"
 
@@ -618,6 +619,14 @@ BOOL CVeloraDoc::OnOpenDocument(const char* path)
     CFileException error;
     if (!file.Open(path, velora::CTextRecordFile::modeLoad, &error)) {
         ReportSaveLoadException(path, &error, FALSE, AFX_IDP_INVALID_FILENAME);
+        return FALSE;
+    }
+    // What the project lists take for a project file is what can be opened:
+    // another file (random bytes, a text, one cut short in its header) is
+    // said to be none, before anything of it is read as settings.
+    if (const ProjectHeaderVerdict verdict = ReadProjectHeader(path); !verdict.sound) {
+        file.Abort();
+        AfxMessageBox(NotAProjectFileMessage(path, verdict.why) + ".", MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     int16_t ok = 0;

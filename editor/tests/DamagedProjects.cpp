@@ -182,6 +182,39 @@ TEST_F(DamagedProjects, OnlyProjectFilesAreListedAndEveryOtherFileIsToldWithWhat
     EXPECT_EQ(shown, told);
 }
 
+// A file that is no project file, opened by a road that does not pass the
+// lists (the recent-file list, as a project moved away and another file put
+// in its place), is told with the lists' words, and the sample stays open.
+TEST_F(DamagedProjects, AFileThatIsNoProjectFileIsToldWhenOpenedFromTheRecentFileList)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnSample());
+    CVeloraDoc* document = GetCurrentDoc();
+    ASSERT_NE(document, nullptr);
+    const CString path = document->GetPathName(), projectTitle = document->m_strProjectTitle;
+    for (const projectfiles::File& file : projectfiles::Files) {
+        if (file.title)
+            continue;
+        SCOPED_TRACE(file.name);
+        fs::create_directories(ProjectsFolder() + "/" + file.name);
+        ASSERT_TRUE(harness::WriteHostFile(ProjectsFolder() + "/" + file.name + "/" + file.name + ".VLP",
+                                           projectfiles::Bytes(file)));
+        const std::string dosPath =
+            std::string("C:\\VELORA\\PROJECTS\\") + file.name + "\\" + file.name + ".VLP";
+        const size_t shown = program.MessageBoxesShown().size();
+        program.AnswerMessageBox("is not a project file this program can read", IDOK);
+        app->AddToRecentFileList(dosPath.c_str());
+        frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1);
+        program.PumpUntilIdle();
+        ASSERT_EQ(program.MessageBoxesShown().size(), shown + 1);
+        EXPECT_EQ(program.MessageBoxesShown().back().text,
+                  "The file " + dosPath + " is not a project file this program can read (" + file.why + ").");
+        EXPECT_EQ(GetCurrentDoc(), document);
+        EXPECT_EQ(document->GetPathName(), path);
+        EXPECT_EQ(document->m_strProjectTitle, projectTitle);
+        EXPECT_FALSE(document->IsModified());
+    }
+}
+
 // A copy of the sample cut short in its weather section, under a title of
 // its own that the list puts first, is opened from the open dialog and from
 // the recent-file list: the message names the file and where it ends, and
