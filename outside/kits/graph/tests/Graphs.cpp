@@ -799,8 +799,8 @@ TEST_F(Graphs, AGraphOnAWindowDrawsTheConstructionGraphIntoTheWindow)
     const double left = 0.09 * W, bottom = 0.25 * H, length = 0.86 * W, up = 0.65 * H;
     ASSERT_EQ(Call<AxisProc>(entry::Axis)(left, bottom, length, 0.034 * H, 20, 0, 2, 0), 0);
     ASSERT_EQ(Call<AxisProc>(entry::Axis)(left, bottom, up, 0.011 * W, 4, 0, 6, 0), 0);
-    Call<NumberLabelsProc>(NumbersAlongX)(left + length / 20, bottom - 0.09 * H, length / 20, 0.0, 0.0, 0.0,
-                                          1.0, 0, 20, 3, 2, 0);
+    Call<NumberLabelsProc>(NumbersAlongX)(left, bottom - 0.09 * H, length / 20, 0.0, 0.0, 0.0, 1.0, 0, 21, 3,
+                                          2, 0);
     Call<NumberLabelsProc>(NumbersAlongY)(0.075 * W, bottom - 0.015 * H, up / 4, 0.0, 0.0, 0.0, 5.0, 2, 5, 3,
                                           12, 0);
     std::vector<double> values;
@@ -823,7 +823,14 @@ TEST_F(Graphs, AGraphOnAWindowDrawsTheConstructionGraphIntoTheWindow)
     Drawing drawing = TakeDrawing();
     EXPECT_TRUE(drawing.HasLine({Units(left), Units(bottom)}, {Units(left + length), Units(bottom)}));
     EXPECT_TRUE(drawing.HasLine({Units(left), Units(bottom)}, {Units(left), Units(bottom + up)}));
-    EXPECT_TRUE(drawing.HasText("19")) << "the hour labels count from 0, one division in";
+    // Hour 0 under the axis's first tick, hour 20 under its last.
+    for (int hour : {0, 20}) {
+        const auto at = std::find(drawing.texts.begin(), drawing.texts.end(), std::to_string(hour));
+        ASSERT_NE(at, drawing.texts.end()) << hour;
+        EXPECT_NEAR(drawing.textPlaces[static_cast<std::size_t>(at - drawing.texts.begin())].x,
+                    left + hour * length / 20, 1)
+            << hour;
+    }
     EXPECT_TRUE(drawing.HasText("20.00"));
     EXPECT_TRUE(drawing.HasText("Cumulative Heat Transfer"));
     bool cumulativeLine = false;
