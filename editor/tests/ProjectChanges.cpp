@@ -567,6 +567,8 @@ TEST_F(ProjectChanges, EachTextTheProjectKeepsReadsBackWholeAtTheLongestItsContr
     } texts[] = {
         {"the title typed in Project Data", text(&ProjectSettings::m_strProjectTitle),
          [&] { TypeInProjectData(29002, typed); }, kept},
+        {"the title at its longest typed over", text(&ProjectSettings::m_strProjectTitle),
+         [&] { TypeInProjectData(29002, "Renamed office"); }, "Renamed office"},
         {"the weather location typed in Project Data", text(&ProjectSettings::m_strWeatherLocation),
          [&] { TypeInProjectData(29003, typed); }, kept},
         {"the weather file typed in Project Data", text(&ProjectSettings::m_strWeatherFile),
