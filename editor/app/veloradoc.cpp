@@ -825,6 +825,25 @@ void CVeloraDoc::SetUserLibrary(const char* name)
     LoadLibraryNameTable(m_nUserLibraryIndex);
 }
 
+void CVeloraDoc::SetWeatherFile(const CString& file, const CString& location, float latitude, float longitude,
+                                int16_t timeZone)
+{
+    BOOL changed = FALSE;
+    auto store = [&](auto& field, const auto& value) {
+        if (field == value)
+            return;
+        field = value;
+        changed = changed || ProjectFileKeeps(&field);
+    };
+    store(m_strWeatherFile, file);
+    store(m_strWeatherLocation, location);
+    store(m_fLatitude, latitude);
+    store(m_fLongitude, longitude);
+    store(m_nTimeZone, timeZone);
+    if (changed)
+        SetModifiedFlag();
+}
+
 BOOL CVeloraDoc::UserLibraryFileExists() const
 {
     CString directory;

@@ -381,6 +381,10 @@ TEST_F(ProjectChanges, ExitAsksToSaveExactlyWhenAChangeWasMadeAndTheSaveKeepsIt)
     };
     auto thirdFloor = [&] { return std::to_string(ComponentNamed("FLOOR", "Third floor") > 0); };
     auto title = [&] { return std::string(GetCurrentDoc()->m_strProjectTitle); };
+    auto weather = [&] {
+        const CVeloraDoc* document = GetCurrentDoc();
+        return std::string(document->m_strWeatherFile) + " " + std::to_string(document->m_fLatitude);
+    };
     const LONG window = VynCommandIndex("WINDOW");
     auto windowHeight = [&] {
         float height = 0;
@@ -479,6 +483,9 @@ TEST_F(ProjectChanges, ExitAsksToSaveExactlyWhenAChangeWasMadeAndTheSaveKeepsIt)
          },
          true},
         {"a project setting", title, [&] { TypeInProjectData(ProjectTitleEdit, "Renamed office"); }, true},
+        {"a weather file chosen", weather, [&] { ChooseWeatherFile("TMY\\NEWYORNY.BIN"); }, true},
+        {"the same weather file chosen again", weather, [&] { ChooseWeatherFile("TMY\\NEWYORNY.BIN"); },
+         false},
         // What a screen or dialog shows, which the project file does not
         // keep: shown at once, and nothing to save.
         {"the building spreadsheet's table chosen", SavedProject,
@@ -567,6 +574,8 @@ TEST_F(ProjectChanges, EachTextTheProjectKeepsReadsBackWholeAtTheLongestItsContr
     } texts[] = {
         {"the title typed in Project Data", text(&ProjectSettings::m_strProjectTitle),
          [&] { TypeInProjectData(29002, typed); }, kept},
+        {"the title at its longest typed over", text(&ProjectSettings::m_strProjectTitle),
+         [&] { TypeInProjectData(29002, "Renamed office"); }, "Renamed office"},
         {"the weather location typed in Project Data", text(&ProjectSettings::m_strWeatherLocation),
          [&] { TypeInProjectData(29003, typed); }, kept},
         {"the weather file typed in Project Data", text(&ProjectSettings::m_strWeatherFile),

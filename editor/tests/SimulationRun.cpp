@@ -828,6 +828,75 @@ TEST_F(SimulationRun, TheDialogsButtonsOpenWhatTheyStandFor)
     EXPECT_EQ(program.MessageBoxesShown().size(), 1u);
 }
 
+// Edit Period on the sample's year, which ends December 31: June typed as
+// its end month is refused as a schedule's date is, and the year still ends
+// December 31; with its end day made 30 first, June is taken and listed.
+TEST_F(SimulationRun, EditPeriodRefusesADateThatDoesNotExist)
+{
+    Open(0);
+    constexpr int EndMonthEdit = 12331, EndDayEdit = 12332;
+    HWND run = {};
+    std::vector<std::string> listed;
+    auto typeOver = [this](HWND dialog, int id, const char* text) {
+        HWND edit = GetDlgItem(dialog, id);
+        ASSERT_TRUE(edit);
+        ::SetFocus(edit);
+        SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
+        program.TypeText(text);
+        program.Key(VK_TAB);
+    };
+    // Edit Period on the first period; `entries` types into its dialog, one
+    // step after another, and Done closes it; then `next`.
+    auto editPeriod = [&](std::function<void(HWND, std::function<void()>)> entries,
+                          std::function<void()> next) {
+        SendMessage(GetDlgItem(run, RunPeriodListId), LB_SETCURSEL, 0, 0);
+        PostMessage(run, WM_COMMAND, RunPeriodEditId, 0);
+        program.WhenWindowAppears("Run Period: Year", [this, entries, next](HWND period) {
+            entries(period, [this, period, next] {
+                program.WhenIdle([this, period, next] {
+                    PostMessage(period, WM_COMMAND, IDOK, 0);
+                    program.WhenIdle(next);
+                });
+            });
+        });
+    };
+    auto firstLine = [&] {
+        std::vector<std::string> lines = ListLines(run);
+        return lines.empty() ? std::string() : lines[0];
+    };
+    program.AnswerMessageBox("Range Checking Violation", IDOK);
+    program.WhenWindowAppears("Run Calculations", [&](HWND dialog) {
+        run = dialog;
+        editPeriod(
+            [&](HWND period, std::function<void()> done) {
+                typeOver(period, EndMonthEdit, "6");
+                done();
+            },
+            [&] {
+                listed.push_back(firstLine());
+                editPeriod(
+                    [&](HWND period, std::function<void()> done) {
+                        typeOver(period, EndDayEdit, "30");
+                        program.WhenIdle([&, period, done] {
+                            typeOver(period, EndMonthEdit, "6");
+                            done();
+                        });
+                    },
+                    [&] {
+                        listed.push_back(firstLine());
+                        PostMessage(run, WM_COMMAND, IDCANCEL, 0);
+                    });
+            });
+    });
+    frame->SendMessage(WM_COMMAND, 254);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Year  --  January 1, 2026  thru  December 31, 2026",
+                                                "Year  --  January 1, 2026  thru  June 30, 2026"}));
+    const auto& boxes = program.MessageBoxesShown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Range Checking Violation for Run Period 'Year' END-MONTH:\n"
+                             "Error:  Before selection of this month, the day value must be <= 30");
+}
+
 // The stand-in viewer, started by the editor, hears of the new results.
 TEST_F(SimulationRun, ReviewResultsAfterARunFindsTheProjectFirstInTheViewersList)
 {
