@@ -1,7 +1,10 @@
 #include "projectlist.h"
 
+#include "projectheader.h"
+
 #include "win/text.h"
 
+#include <memory>
 #include <set>
 
 IMPLEMENT_SERIAL(CProjectListElement, CObject, 1)
@@ -31,12 +34,11 @@ std::set<CString>& ToldUnreadable()
 
 } // namespace
 
-CString UnreadableProjectNotice(const CString& path)
+CString UnreadableProjectNotice(const CString& path, const CString& why)
 {
     if (!ToldUnreadable().insert(path).second)
         return CString();
-    return "The file " + path +
-           " is not a project file this program can read; it is left out of the list of projects.";
+    return NotAProjectFileMessage(path, why) + "; it is left out of the list of projects.";
 }
 
 void ForgetUnreadableProjects()
@@ -45,6 +47,29 @@ void ForgetUnreadableProjects()
 }
 
 CProjectList::CProjectList() : CObList(10) {}
+
+CString CProjectList::AppendProjectFile(const CString& name, const CString& directory)
+{
+    // The file is read by the name it was found under, which the namespace
+    // resolves at once; the list keeps the path in lower case.
+    const CString found = directory + "\\" + name;
+    CString path = found;
+    path.MakeLower();
+    ProjectHeaderVerdict verdict = ReadProjectHeader(found);
+    CFileStatus status;
+    if (verdict.sound && !CFile::GetStatus(found, status))
+        verdict = {false, {}, "it cannot be read"};
+    if (!verdict.sound)
+        return UnreadableProjectNotice(path, verdict.why);
+    auto element = std::make_unique<CProjectListElement>();
+    element->m_strTitle = verdict.header.title;
+    element->m_strPath = path;
+    element->m_timeCreation = verdict.header.creationTime;
+    element->m_timeFile = static_cast<int32_t>(status.m_mtime.GetTime());
+    AddTail(element.get());
+    element.release();
+    return CString();
+}
 
 CProjectList::~CProjectList()
 {

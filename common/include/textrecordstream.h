@@ -48,13 +48,20 @@ public:
     // file exception with cause end-of-file.
     void ReadLine()
     {
+        if (!FetchLine())
+            AfxThrowFileException(CFileException::endOfFile, -1, m_strFileName);
+    }
+    // As ReadLine; false at the end of the file, with the buffer empty.
+    bool FetchLine()
+    {
         if (!CStdioFile::ReadString(m_szLine, LineLimit)) {
             ResetLineBuffer();
-            AfxThrowFileException(CFileException::endOfFile, -1, m_strFileName);
+            return false;
         }
         m_nColumn = 0;
         m_nLength = static_cast<uint16_t>(std::strlen(m_szLine));
         ++m_nLineCount;
+        return true;
     }
     char GetChar()
     {
@@ -155,6 +162,31 @@ protected:
             text += ch;
         }
         return false;
+    }
+    // The closing quote of a quoted text begun at `start` of the buffered
+    // line: writers pad a text with blanks before its comma, so a quote
+    // followed by blanks and a comma ends it even when the text holds quotes
+    // and commas of its own (older files). Failing that, a quote right before
+    // a comma, then any quote; the line's length when there is none.
+    uint16_t FindClosingQuote(uint16_t start) const
+    {
+        const uint16_t lineEnd = m_nLength;
+        uint16_t beforeComma = lineEnd, anyQuote = lineEnd;
+        for (uint16_t i = start; i < lineEnd; ++i) {
+            if (m_szLine[i] != '"')
+                continue;
+            uint16_t next = static_cast<uint16_t>(i + 1);
+            while (next < lineEnd && m_szLine[next] == ' ')
+                ++next;
+            const bool commaFollows = next < lineEnd && IsFieldSeparator(m_szLine[next]);
+            if (commaFollows && next > i + 1)
+                return i;
+            if (commaFollows && beforeComma == lineEnd)
+                beforeComma = i;
+            if (anyQuote == lineEnd)
+                anyQuote = i;
+        }
+        return beforeComma != lineEnd ? beforeComma : anyQuote;
     }
     // Drops what is left of the field: up to and including the next comma of
     // the line, or the rest of the line when none follows.

@@ -265,23 +265,30 @@ TEST_F(InputFileLibraries, AComponentSavedToTheUserLibraryLoadsBackEqual)
 }
 
 // The sample project reads without errors, its expressions evaluate and
-// every component it places has its geometry.
+// every component it places has its geometry. Its glazing links to an entry
+// of the default library, also while that library is the one named, as the
+// editor names it for a project without a user library.
 TEST_F(InputFileLibraries, TheSampleProjectReadsWhole)
 {
     std::string text =
         harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/data/PROJECTS/SAMPLE/SAMPLE.INP");
     ASSERT_FALSE(text.empty());
-    ASSERT_EQ(Read(text), 0) << Listing();
-    EXPECT_EQ(TESSAROEVALALLDEPENDENCIES(0, 0, 0, 0, 0, 0, 0, 0), 0);
-    EXPECT_EQ(VYNRECALCGEOMETRY(), 0);
-    EXPECT_EQ(Command(CommandIndex("SPACE")).InstanceCount(), 4);
-    EXPECT_EQ(Command(CommandIndex("WINDOW")).InstanceCount(), 7);
-    EXPECT_FLOAT_EQ(Number("SPACE", "HEIGHT", Find("SPACE", "Meeting room first")), 3.0f);
-    LONG glazing = Find("GLASS-TYPE", "Office glazing");
-    EXPECT_EQ(Link(glazing).UserLibrary(), 0);
-    EXPECT_FLOAT_EQ(Number("GLASS-TYPE", "GLASS-CONDUCT", glazing), 2.8f);
-    EXPECT_EQ(Reference(Find("DOOR", "Entrance")).Parent(), Find("EXTERIOR-WALL", "South wall ground"));
-    EXPECT_EQ(Reference(Find("ZONE", "Meeting room first zone")).Parent(), Find("SYSTEM", "Office air"));
+    for (const char* named : {"", "C:\\VELORA\\QENZ\\VYNLIB.LIB"}) {
+        SCOPED_TRACE(named);
+        VYNLOADLIBRARYNAME(named);
+        ASSERT_EQ(Read(text), 0) << Listing();
+        EXPECT_EQ(TESSAROEVALALLDEPENDENCIES(0, 0, 0, 0, 0, 0, 0, 0), 0);
+        EXPECT_EQ(VYNRECALCGEOMETRY(), 0);
+        EXPECT_EQ(Command(CommandIndex("SPACE")).InstanceCount(), 4);
+        EXPECT_EQ(Command(CommandIndex("WINDOW")).InstanceCount(), 7);
+        EXPECT_FLOAT_EQ(Number("SPACE", "HEIGHT", Find("SPACE", "Meeting room first")), 3.0f);
+        LONG glazing = Find("GLASS-TYPE", "Office glazing");
+        EXPECT_EQ(Link(glazing).UserLibrary(), 0);
+        EXPECT_EQ(VYNGETNUMORRESETUSERLIBLINKS(1), 0) << "no component links to a user library";
+        EXPECT_FLOAT_EQ(Number("GLASS-TYPE", "GLASS-CONDUCT", glazing), 2.8f);
+        EXPECT_EQ(Reference(Find("DOOR", "Entrance")).Parent(), Find("EXTERIOR-WALL", "South wall ground"));
+        EXPECT_EQ(Reference(Find("ZONE", "Meeting room first zone")).Parent(), Find("SYSTEM", "Office air"));
+    }
 }
 
 // The generated building of the benchmark: every component read, each

@@ -1,10 +1,9 @@
 // How the editor fills the project list: every project file in a directory
-// of its own at any depth below [paths] ProjectPath. What it tells of an
-// unreadable file waits for the open dialog.
+// of its own at any depth below [paths] ProjectPath. What it tells of a
+// file that is no project file waits for the open dialog.
 #include "app/projectopendlg.h"
 #include "base/editorstate.h"
 #include "base/inifile.h"
-#include "base/textrecordfile.h"
 #include "base/utilities.h"
 #include "projectlist.h"
 
@@ -111,40 +110,9 @@ int16_t CProjectList::ScanDirectory(const CString& path)
 
 void CProjectList::ReadProjectFile(const CString& name, const CString& directory)
 {
-    // The file is read by the name it was found under, which the namespace
-    // resolves at once; the list keeps the path in lower case.
-    CString found = directory + "\\" + name;
-    CString full = found;
-    full.MakeLower();
-    velora::CTextRecordFile file;
-    CProjectListElement* element = nullptr;
-    try {
-        CFileException error;
-        if (!file.Open(found, velora::CTextRecordFile::modeLoad, &error))
-            AfxThrowFileException(error.m_cause, error.m_lOsError, full);
-        element = new CProjectListElement;
-        int16_t version = 0;
-        file >> version >> element->m_strTitle;
-        element->m_strPath = full;
-        file >> element->m_timeCreation;
-        CFileStatus status;
-        if (!CFile::GetStatus(found, status))
-            AfxThrowFileException(CFileException::generic, -1, full);
-        element->m_timeFile = static_cast<int32_t>(status.m_mtime.GetTime());
-        AddTail(element);
-        file.Close();
-    } catch (CUserException* e) {
-        e->Delete();
-        file.Abort();
-        delete element;
-    } catch (CException* e) {
-        e->Delete();
-        file.Abort();
-        delete element;
-        // Told by the open dialog once it stands with the rest of the list.
-        if (CString notice = UnreadableProjectNotice(full); !notice.IsEmpty())
-            UntoldUnreadableNotices().push_back(notice);
-    }
+    // Told by the open dialog once it stands with the rest of the list.
+    if (CString notice = AppendProjectFile(name, directory); !notice.IsEmpty())
+        UntoldUnreadableNotices().push_back(notice);
 }
 
 int16_t CProjectList::GetProjectPath(int16_t index, CString& path) const

@@ -15,6 +15,7 @@
 #include "panorix/panorix.h"
 #include "panorix/pxlibrary.h"
 #include "prisma/prisma.h"
+#include "projectheader.h"
 #include "tessaro/tessaro.h"
 #include "win/exports.h"
 
@@ -651,6 +652,14 @@ BOOL CVeloraDoc::OnOpenDocument(const char* path)
         ReportSaveLoadException(path, &error, FALSE, AFX_IDP_INVALID_FILENAME);
         return FALSE;
     }
+    // What the project lists take for a project file is what can be opened:
+    // another file (random bytes, a text, one cut short in its header) is
+    // said to be none, before anything of it is read as settings.
+    if (const ProjectHeaderVerdict verdict = ReadProjectHeader(path); !verdict.sound) {
+        file.Abort();
+        AfxMessageBox(NotAProjectFileMessage(path, verdict.why) + ".", MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
     int16_t ok = 0;
     // A file that cannot be read whole leaves the settings as they were, as
     // it leaves the model, which is read only after the last field; so the
@@ -845,6 +854,25 @@ void CVeloraDoc::SetUserLibrary(const char* name)
         }
     }
     LoadLibraryNameTable(m_nUserLibraryIndex);
+}
+
+void CVeloraDoc::SetWeatherFile(const CString& file, const CString& location, float latitude, float longitude,
+                                int16_t timeZone)
+{
+    BOOL changed = FALSE;
+    auto store = [&](auto& field, const auto& value) {
+        if (field == value)
+            return;
+        field = value;
+        changed = changed || ProjectFileKeeps(&field);
+    };
+    store(m_strWeatherFile, file);
+    store(m_strWeatherLocation, location);
+    store(m_fLatitude, latitude);
+    store(m_fLongitude, longitude);
+    store(m_nTimeZone, timeZone);
+    if (changed)
+        SetModifiedFlag();
 }
 
 BOOL CVeloraDoc::UserLibraryFileExists() const

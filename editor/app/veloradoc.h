@@ -125,6 +125,12 @@ public:
     // linked to entries of the library being replaced, and refuses a name
     // longer than the project file keeps.
     void SetUserLibrary(const char* name);
+    // Makes the weather file the project's, with its site: location,
+    // latitude, longitude and time zone. Marks the document only when a
+    // field the project file keeps became other than it was, so the file
+    // chosen again leaves nothing to save.
+    void SetWeatherFile(const CString& file, const CString& location, float latitude, float longitude,
+                        int16_t timeZone);
     // Whether [paths] QENZPath + the user library's file name can be opened.
     BOOL UserLibraryFileExists() const;
 

@@ -49,31 +49,6 @@ CString CTextRecordFile::ReadString()
     return text;
 }
 
-// The closing quote of a text begun at `start`: the writer always pads a
-// text with blanks before its comma, so a quote followed by blanks and a
-// comma ends it even when the text holds quotes and commas of its own
-// (older files). Failing that, a quote right before a comma, then any quote.
-uint16_t CTextRecordFile::FindClosingQuote(uint16_t start) const
-{
-    uint16_t lineEnd = m_nLength;
-    uint16_t beforeComma = lineEnd, anyQuote = lineEnd;
-    for (uint16_t i = start; i < lineEnd; ++i) {
-        if (m_szLine[i] != '"')
-            continue;
-        uint16_t next = static_cast<uint16_t>(i + 1);
-        while (next < lineEnd && m_szLine[next] == ' ')
-            ++next;
-        bool commaFollows = next < lineEnd && IsFieldSeparator(m_szLine[next]);
-        if (commaFollows && next > i + 1)
-            return i;
-        if (commaFollows && beforeComma == lineEnd)
-            beforeComma = i;
-        if (anyQuote == lineEnd)
-            anyQuote = i;
-    }
-    return beforeComma != lineEnd ? beforeComma : anyQuote;
-}
-
 CString CTextRecordFile::ReadQuotedText()
 {
     uint16_t start = m_nColumn;

@@ -84,7 +84,6 @@ private:
 
     CString ReadNumberText();
     CString ReadQuotedText();
-    uint16_t FindClosingQuote(uint16_t start) const;
     void WriteField(const char* text, size_t length);
     void WriteNumber(const char* text, int length);
     void StartLineFor(size_t length);

@@ -641,13 +641,9 @@ void CWeatherDlg::OnOK()
     // stays open for another choice.
     if (!CVeloraDoc::FitsProjectFile(weatherFile, "weather file"))
         return;
-    document->m_strWeatherFile = weatherFile;
-    document->m_strWeatherLocation = m_aInstalledLocations[selected];
-    document->m_fLatitude = m_aInstalledLatitudes[static_cast<int16_t>(selected)];
-    document->m_fLongitude = m_aInstalledLongitudes[static_cast<int16_t>(selected)];
-    document->m_nTimeZone = static_cast<int16_t>(m_aInstalledTimeZones[static_cast<int16_t>(selected)]);
-    // The choice is the project's: it is saved with it, or asked about.
-    document->SetModifiedFlag(TRUE);
+    const auto at = static_cast<int16_t>(selected);
+    document->SetWeatherFile(weatherFile, m_aInstalledLocations[selected], m_aInstalledLatitudes[at],
+                             m_aInstalledLongitudes[at], static_cast<int16_t>(m_aInstalledTimeZones[at]));
     FinalProcessing(1);
 }
 

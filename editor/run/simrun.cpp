@@ -346,10 +346,14 @@ void SimulateAndHandOver(CMainFrame* frame, const CString& weatherPath)
     SayWhatWasNotSimulated(frame);
 }
 
-// While the run goes on, the windows of the module the run was started from
-// stay on the screen: painted again where the dialog was, they paint that
-// module (its plan, its bar's choices), not the run's state. The database
-// bar, last laid out for the run's state, is laid out for the module again.
+// While Run Calculations is open and while the run goes on, the windows of
+// the module the run was started from stay on the screen: painted again
+// where a dialog was, they paint that module (its plan, its bar's choices
+// and Create icons), not the run's state, whichever of the dialogs stays
+// open; a screen made again meanwhile (on a change of a value its
+// conditions read) is that module's, with its bars, and not a second run.
+// The database bar, if it was laid out for the run's state, is laid out for
+// the module again.
 class ShownModuleDuringRun {
 public:
     ShownModuleDuringRun(CMainFrame* frame, int16_t shown) : m_kept(CurrentModuleState)
@@ -373,10 +377,10 @@ private:
 bool AskAndRun(CMainFrame* frame, CVeloraDoc* document, int16_t shownModule)
 {
     CWndProtector frameHeld(frame);
+    ShownModuleDuringRun shown(frame, shownModule);
     CRunCalcDlg dialog(frame);
     if (dialog.DoModal() != IDOK || frameHeld.Gone())
         return false;
-    ShownModuleDuringRun shown(frame, shownModule);
     if (ProjectDirectory.IsEmpty() || ProjectName.IsEmpty()) {
         AfxMessageBox("Invalid project directory and/or file name.", MB_OK);
         return false;

@@ -292,12 +292,13 @@ void CKAPComboBox::FillProjectSetting()
             for (int i = 0; i < codes->m_items.GetSize(); ++i)
                 AddString(codes->m_items[i]);
     } else if (id == 31515) {
-        // The first library is the program's own; the list offers the rest.
+        // The first library is the program's own; the list offers the rest
+        // by the file names a project keeps of its user library.
         for (int16_t i = 1; i < PXGETNUMBEROFLIBRARIES(); ++i)
             if (const CVYNLibrary* library = PXGETLIBRARY(i, 0)) {
-                CString name = library->m_strName;
-                name.MakeUpper();
-                AddString(name);
+                CString fileName = library->m_strFileName;
+                fileName.MakeUpper();
+                AddString(fileName);
             }
     }
 }
@@ -393,7 +394,10 @@ void CKAPComboBox::RefreshProjectSetting()
     if (setting && (id == 31563 || m_binding.dataType == 1))
         std::memcpy(&index, setting, sizeof index);
     if (id == 31515) {
-        SelectString(-1, CurrentProjectSettingText(m_binding.keyword));
+        // The project's own library, or none while it has none (or one the
+        // list does not hold): choosing an entry is then always a change.
+        CString userLibrary = CurrentProjectSettingText(m_binding.keyword);
+        SetCurSel(userLibrary.IsEmpty() ? -1 : FindStringExact(-1, userLibrary));
     } else if (id == 31563) {
         SetCurSel(index);
     } else if (IsCodedDialogId(id)) {

@@ -334,7 +334,12 @@ BOOL CKAPEdit::TakesCharacter(UINT key) const
         // A component's name may hold '*', no value of a keyword.
         if (key == '*' && IsBoundToCommand(m_binding) && m_binding.keyword != 0)
             return FALSE;
-        return GetWindowTextLength() < std::min<int>(m_binding.precisionOrLimit, EditTextLimit);
+        // The character takes the selection's place: a text at its limit is
+        // typed over once selected.
+        int start = 0, end = 0;
+        GetSel(start, end);
+        return GetWindowTextLength() - (end - start) <
+               std::min<int>(m_binding.precisionOrLimit, EditTextLimit);
     }
     if (IsNumericDataType(m_nDisplayDataType, IsBoundToCommand(m_binding))) {
         if ((key >= '0' && key <= '9') || key == '-')

@@ -227,10 +227,11 @@ GraphLayout ConstructionLayout(const GraphValues& data)
                        .bottom = 0.25,
                        .top = 0.9,
                        .horizontalDivisions = Hours,
-                       // The hours are labelled from one division in.
-                       .horizontalLabelsX = 0.09 + 0.86 / Hours,
+                       // Hour 0 stands at the axis's origin, and each hour
+                       // under its own tick.
+                       .horizontalLabelsX = 0.09,
                        .horizontalStep = 1.0,
-                       .horizontalCount = Hours,
+                       .horizontalCount = Hours + 1,
                        .valueLabelsX = 0.075,
                        .decimals = 2,
                        .values = ConstructionValueAxis(data.values.back())};

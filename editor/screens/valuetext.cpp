@@ -143,46 +143,52 @@ void FormatProjectSetting(CString& text, int16_t id, int16_t dataType, int16_t p
     }
 }
 
-// MONTH and DAY of a SCHEDULE, in each of its keyword sets.
-struct ScheduleDateKeywords {
+// A month keyword and the day keyword that makes a date with it, of one
+// command: SCHEDULE's MONTH and DAY lists, in each of its keyword sets, and
+// RUN-PERIOD's beginning and end.
+struct DateKeywords {
     int16_t command = 0;
-    std::vector<std::pair<int16_t, int16_t>> monthAndDay; // per keyword set
+    int16_t month = 0;
+    int16_t day = 0;
+    bool listed = false; // lists, read at the list element checked
 };
 
-const ScheduleDateKeywords& ScheduleDates()
+const std::vector<DateKeywords>& Dates()
 {
-    static ScheduleDateKeywords dates;
-    if (!dates.monthAndDay.empty())
+    static std::vector<DateKeywords> dates;
+    if (!dates.empty())
         return dates;
+    std::vector<DateKeywords> found;
+    auto add = [&found](const char* command, const char* month, const char* day, int16_t set, bool listed) {
+        VynIndex monthIndex{command, month, set};
+        VynIndex dayIndex{command, day, set};
+        if (monthIndex.Resolve() && dayIndex.Resolve())
+            found.push_back({monthIndex.command, monthIndex.keyword, dayIndex.keyword, listed});
+    };
     VynIndex schedule{"SCHEDULE"};
-    if (!schedule.Resolve())
-        return dates;
-    int16_t sets = std::max<int16_t>(1, GETVYNNUMKEYWORDSETS(schedule.command));
-    std::vector<std::pair<int16_t, int16_t>> found;
-    for (int16_t set = 1; set <= sets; ++set) {
-        VynIndex month{"SCHEDULE", "MONTH", set};
-        VynIndex day{"SCHEDULE", "DAY", set};
-        if (month.Resolve() && day.Resolve())
-            found.emplace_back(month.keyword, day.keyword);
+    if (schedule.Resolve()) {
+        int16_t sets = std::max<int16_t>(1, GETVYNNUMKEYWORDSETS(schedule.command));
+        for (int16_t set = 1; set <= sets; ++set)
+            add("SCHEDULE", "MONTH", "DAY", set, true);
     }
-    dates.command = schedule.command;
-    dates.monthAndDay = std::move(found);
+    add("RUN-PERIOD", "BEGIN-MONTH", "BEGIN-DAY", 1, false);
+    add("RUN-PERIOD", "END-MONTH", "END-DAY", 1, false);
+    dates = std::move(found);
     return dates;
 }
 
-// The partner of a MONTH or DAY keyword at the list element of the active
-// SCHEDULE, rounded; 0 when the keyword is neither or the partner holds no
-// month 1-12 (day 1-31).
+// The partner of a month or day keyword in the active component of its
+// command (a list's at the list element), rounded; 0 when the keyword is
+// neither or the partner holds no month 1-12 (day 1-31).
 int16_t DatePartner(int32_t keyword, int16_t listElement, BOOL& keywordIsDay)
 {
-    const ScheduleDateKeywords& dates = ScheduleDates();
-    for (auto [month, day] : dates.monthAndDay) {
-        if (keyword != month && keyword != day)
+    for (const DateKeywords& date : Dates()) {
+        if (keyword != date.month && keyword != date.day)
             continue;
-        keywordIsDay = keyword == day;
+        keywordIsDay = keyword == date.day;
         float partner = 0;
-        if (VYNRETRIEVEDATA(dates.command, keywordIsDay ? month : day, &partner, -1, 0, listElement, 0, -1,
-                            -1, -1, -1, 0, 2) <= 0)
+        if (VYNRETRIEVEDATA(date.command, keywordIsDay ? date.month : date.day, &partner, -1, 0,
+                            date.listed ? listElement : int16_t{-1}, 0, -1, -1, -1, -1, 0, 2) <= 0)
             return 0;
         float highest = keywordIsDay ? 12.0f : 31.0f;
         if (!(partner >= 1.0f && partner <= highest))

@@ -312,18 +312,22 @@ TEST_F(ChoiceControls, AStoreTheDataLibraryRefusesIsNeverShownAsStored)
 }
 
 // The library list of the project settings never lists the program's own
-// library, the first.
-TEST_F(ChoiceControls, TheLibraryListLeavesOutTheFirstLibrary)
+// library, the first; it lists the others by the file names a project
+// keeps of its user library.
+TEST_F(ChoiceControls, TheLibraryListOffersTheLibrariesButTheFirstByFileName)
 {
     auto* combo = new CKAPComboBox;
     ASSERT_TRUE(combo->Create(0, CRect(10, 10, 150, 120), view, 31515, ControlTypeCombo, 0, 1, 21, "", 0, 20,
                               1, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0));
     int16_t libraries = PXGETNUMBEROFLIBRARIES();
-    ASSERT_GE(libraries, 1);
-    EXPECT_EQ(combo->GetCount(), libraries - 1);
-    CString first = PXGETLIBRARY(0, 0)->m_strName;
-    first.MakeUpper();
-    EXPECT_EQ(combo->FindStringExact(-1, first), -1);
+    ASSERT_GE(libraries, 2);
+    std::vector<std::string> fileNames;
+    for (int16_t i = 1; i < libraries; ++i) {
+        CString fileName = PXGETLIBRARY(i, 0)->m_strFileName;
+        fileName.MakeUpper();
+        fileNames.emplace_back(fileName);
+    }
+    EXPECT_EQ(Entries(combo), fileNames);
     combo->DestroyWindow();
 }
 

@@ -21,10 +21,12 @@
 #include "panorix/panorix.h"
 #include "panorix/pxlibrary.h"
 #include "tessaro/tessaro.h"
+#include "win/filesystem.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -568,6 +570,194 @@ TEST_F(SaveToLibrary, AUserLibraryInOtherUnitsThanTheModelTakesNoEntry)
                                        "model in English units: components cannot be saved to it."});
     EXPECT_EQ(LibraryText(), fileBefore);
     EXPECT_EQ(library->m_entries.GetSize(), entriesBefore);
+}
+
+// ---------------------------------------------------------------------------
+// The user library, assigned in Project Data
+// ---------------------------------------------------------------------------
+
+class UserLibrary : public ComponentCommands {
+protected:
+    static constexpr UINT LibraryBox = 31515;
+
+    // Edit, Project Data: `inside` works its user-library box, then the
+    // button `closing` (Done) closes the dialog.
+    void InProjectData(std::function<void(CKAPComboBox&)> inside, int closing = IDOK)
+    {
+        bool shown = false;
+        program.WhenWindowAppears("Project Data", [this, inside, closing, &shown](HWND dialog) {
+            program.WhenIdle([this, inside, closing, dialog, &shown] {
+                shown = true;
+                HWND box = program.FindById(dialog, static_cast<int>(LibraryBox));
+                if (auto* list = dynamic_cast<CKAPComboBox*>(CWnd::FromHandlePermanent(box)))
+                    inside(*list);
+                else
+                    ADD_FAILURE() << "Project Data has no user-library box";
+                ClickOn(program.FindById(dialog, closing));
+            });
+        });
+        program.ChooseMenuItem("Project Data...");
+        program.Post(frame->m_hWnd, WM_SYSCOMMAND, SC_KEYMENU, 'e');
+        program.PumpUntilIdle();
+        EXPECT_TRUE(shown) << "Project Data opened";
+    }
+    static std::string Selected(CComboBox& box)
+    {
+        CString text;
+        if (box.GetCurSel() >= 0)
+            box.GetLBText(box.GetCurSel(), text);
+        return std::string(text);
+    }
+    // The position of the library of that file in PANORIX's list, 0 if none.
+    static int16_t PositionOf(const char* fileName)
+    {
+        for (int16_t i = 1; i < PXGETNUMBEROFLIBRARIES(); ++i)
+            if (PXGETLIBRARY(i, 0)->m_strFileName.CompareNoCase(fileName) == 0)
+                return i;
+        return 0;
+    }
+    // The entries of the library table the component dialogs read.
+    static int32_t LibraryTableCount()
+    {
+        int32_t count = 0;
+        std::memcpy(&count, GETVYNLIBRARYTABLE(), sizeof count);
+        return count;
+    }
+    // The editor ended and started again on the project it had open.
+    void OpenAgain()
+    {
+        const CString path = document->GetPathName();
+        Stop();
+        ASSERT_TRUE(Start());
+        ASSERT_NE(frame, nullptr);
+        document = static_cast<CVeloraDoc*>(frame->GetActiveDocument());
+        ASSERT_NE(document, nullptr);
+        ASSERT_EQ(document->GetPathName().CompareNoCase(path), 0) << static_cast<LPCSTR>(path);
+    }
+    // The project names the library and has it loaded: its position found,
+    // and its entries in the component dialogs' library table.
+    void ExpectAssigned(const char* fileName)
+    {
+        EXPECT_STREQ(document->m_strUserLibrary, fileName);
+        const int16_t position = PositionOf(fileName);
+        ASSERT_GT(position, 0) << fileName << " is installed";
+        EXPECT_EQ(document->m_nUserLibraryIndex, position);
+        EXPECT_EQ(LibraryTableCount(), PXGETLIBRARY(position, 0)->m_entries.GetSize());
+    }
+};
+
+// The road the refusal of Save Component To Library sends a person on:
+// Project Data lists the installed user libraries by the file names a
+// project keeps, none chosen while the project has none; the one chosen
+// takes the component saved next, and the project saved and opened again
+// names it and has it loaded.
+TEST_F(UserLibrary, ChosenInProjectDataItTakesTheSavedComponentAndOpensWithTheProject)
+{
+    CurrentModuleState = 7; // the command is enabled in the modules
+    ASSERT_STREQ(document->m_strUserLibrary, "") << "the sample names no user library";
+    program.AnswerMessageBox("A user library must first be assigned", IDOK);
+    Command(ID_EDIT_SAVETOLIBRARY);
+    ASSERT_EQ(BoxTexts().size(), 1u);
+
+    InProjectData([this](CKAPComboBox& box) {
+        EXPECT_EQ(Entries(&box), (std::vector<ListEntry>{{"USERLIB.LIB", 0}}));
+        EXPECT_EQ(Selected(box), "");
+        ChooseInList(box, "USERLIB.LIB");
+        EXPECT_EQ(Selected(box), "USERLIB.LIB");
+    });
+    ExpectAssigned("USERLIB.LIB");
+    EXPECT_TRUE(document->IsModified());
+
+    const std::string libraryFile = HostPath("VELORA/QENZ/USERLIB.LIB");
+    const std::string before = harness::ReadHostFile(libraryFile);
+    const LONG periods = VynCommandIndex("RUN-PERIOD");
+    const LONG period = GETACTIVEVYNREFERENCE(periods);
+    ASSERT_GT(period, 0);
+    Answer<CObjectTypeDlg>([periods](CObjectTypeDlg& dialog) {
+        ChooseIn(dialog.m_pTypeBox, periods);
+        return IDOK;
+    });
+    Answer<CLibraryOptionsDlg>([period](CLibraryOptionsDlg& dialog) {
+        ChooseIn(dialog.m_pComponentBox, period);
+        return IDOK;
+    });
+    Answer<CLibraryEntryDlg>([](CLibraryEntryDlg& dialog) {
+        dialog.m_pCategoryBox->SetCurSel(0); // uncategorized
+        dialog.m_pNameEdit->SetWindowText("Whole year");
+        return IDOK;
+    });
+    Command(ID_EDIT_SAVETOLIBRARY);
+    EXPECT_EQ(BoxTexts().size(), 1u) << "nothing more was told";
+    const std::string after = harness::ReadHostFile(libraryFile);
+    ASSERT_GT(after.size(), before.size());
+    EXPECT_EQ(after.compare(0, before.size(), before), 0) << "the entry is appended";
+    EXPECT_NE(after.find("$LIBRARY-ENTRY Whole year", before.size()), std::string::npos);
+    EXPECT_TRUE(PXUNAMEINLIBRARY("Whole year", static_cast<int16_t>(periods), PositionOf("USERLIB.LIB")));
+
+    Command(ID_FILE_SAVE);
+    EXPECT_FALSE(document->IsModified());
+    // The glazing keeps its link to the default library's entry: it was
+    // never one of a user library's.
+    const std::string input = harness::ReadHostFile(
+        dosfs::HostPath(static_cast<LPCSTR>(document->m_strInputDir + document->m_strInputFile)));
+    EXPECT_NE(input.find("LIBRARY-ENTRY \"Double clear 6/13/6\""), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(OpenAgain());
+    ExpectAssigned("USERLIB.LIB");
+    InProjectData([](CKAPComboBox& box) { EXPECT_EQ(Selected(box), "USERLIB.LIB"); });
+    EXPECT_FALSE(document->IsModified());
+}
+
+// A library chosen and Cancel: the project has none again, unmarked, and
+// Project Data shows none.
+TEST_F(UserLibrary, CancelInProjectDataGivesBackTheProjectsLibrary)
+{
+    InProjectData([this](CKAPComboBox& box) { ChooseInList(box, "USERLIB.LIB"); }, IDCANCEL);
+    EXPECT_STREQ(document->m_strUserLibrary, "");
+    EXPECT_EQ(document->m_nUserLibraryIndex, 0);
+    EXPECT_FALSE(document->IsModified());
+    InProjectData([](CKAPComboBox& box) { EXPECT_EQ(Selected(box), ""); });
+    EXPECT_FALSE(document->IsModified());
+}
+
+// A library whose file name (with its directory in the libraries' one) is
+// longer than a project file keeps is refused with a message that says so:
+// the project keeps its user library, unmarked, and the box shows it again.
+// One as long as the file keeps is kept whole.
+TEST_F(UserLibrary, ALibraryFileNameLongerThanTheProjectKeepsIsRefused)
+{
+    const std::string kept = "COMPONENTSSHAREDBYTHEOFFICES\\USERLIB.LIB";
+    const std::string refused = "COMPONENTSSHAREDBYTHEOFFICES2\\USERLIB.LIB";
+    ASSERT_EQ(kept.size(), 40u);
+    ASSERT_EQ(refused.size(), 41u);
+    namespace fs = std::filesystem;
+    int key = 3; // after the two the installation lists
+    for (const std::string& name : {kept, refused}) {
+        const std::string directory = HostPath("VELORA/QENZ/" + name.substr(0, name.find('\\')));
+        fs::create_directories(directory);
+        fs::copy_file(HostPath("VELORA/QENZ/USERLIB.LIB"), directory + "/USERLIB.LIB");
+        ASSERT_TRUE(WritePrivateProfileString("libraries", ("Lib" + std::to_string(key++)).c_str(),
+                                              name.c_str(), "C:\\VELORA\\PANORIX.INI"));
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenAgain());
+
+    program.AnswerMessageBox("a project file keeps", IDOK);
+    InProjectData([&](CKAPComboBox& box) {
+        ChooseInList(box, refused.c_str());
+        EXPECT_EQ(Selected(box), "") << "the project's own again";
+    });
+    ASSERT_EQ(BoxTexts().size(), 1u);
+    const std::string told = BoxTexts()[0];
+    EXPECT_NE(told.find(refused), std::string::npos) << told;
+    EXPECT_NE(told.find("41"), std::string::npos) << told;
+    EXPECT_NE(told.find("40"), std::string::npos) << told;
+    EXPECT_STREQ(document->m_strUserLibrary, "");
+    EXPECT_FALSE(document->IsModified());
+
+    InProjectData([&](CKAPComboBox& box) { ChooseInList(box, kept.c_str()); });
+    ExpectAssigned(kept.c_str());
+    Command(ID_FILE_SAVE);
+    ASSERT_NO_FATAL_FAILURE(OpenAgain());
+    ExpectAssigned(kept.c_str());
 }
 
 // ---------------------------------------------------------------------------

@@ -4,10 +4,12 @@
 // that lists the others; a project file cut short is named with where it
 // ends, and the project that was open stays open as it was.
 #include "apphost.h"
+#include "projectfiles.h"
 
 #include "harness/scratch.h"
 #include "tessaro/tessaro.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -51,8 +53,8 @@ protected:
 const std::vector<std::string> SampleAlone = {"(Sample) Office Building  (sample)"};
 // What is wrong with the file put in place and what happens, with its path.
 const std::string UnreadableMessage = "The file c:\\velora\\projects\\garbage\\garbage.vlp is not a "
-                                      "project file this program can read; it is left out of the list of "
-                                      "projects.";
+                                      "project file this program can read (its version at line 1 is not a "
+                                      "whole number); it is left out of the list of projects.";
 
 // The visible top-level window in front of all others.
 HWND FrontWindow()
@@ -148,6 +150,69 @@ TEST_F(DamagedProjects, WithTheStartNoticeTheReportComesOverTheOpenDialogOnceThe
     EXPECT_EQ(listed, SampleAlone);
     ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
     EXPECT_EQ(program.MessageBoxesShown()[0].text, UnreadableMessage);
+}
+
+// Each kind of file in a project's place, as the open dialog lists the
+// projects at the start: a project file is listed; a file of random bytes,
+// a text of other words, an empty file and a project file cut short in its
+// header are left out, and each is told over the dialog with what is wrong.
+TEST_F(DamagedProjects, OnlyProjectFilesAreListedAndEveryOtherFileIsToldWithWhatIsWrong)
+{
+    std::vector<std::string> listed = SampleAlone, told;
+    for (const projectfiles::File& file : projectfiles::Files) {
+        const std::string name = projectfiles::LowerName(file);
+        fs::create_directories(ProjectsFolder() + "/" + file.name);
+        ASSERT_TRUE(harness::WriteHostFile(ProjectsFolder() + "/" + file.name + "/" + file.name + ".VLP",
+                                           projectfiles::Bytes(file)));
+        if (file.title) {
+            listed.push_back(file.title + ("  (" + name + ")"));
+            continue;
+        }
+        told.push_back(projectfiles::Told("c:\\velora\\projects\\" + name + "\\" + name + ".vlp", file.why));
+        program.AnswerMessageBox("is not a project file this program can read", IDOK);
+    }
+    std::vector<std::string> atStart;
+    ASSERT_TRUE(Start(IDOK, "", [&](HWND dialog) { atStart = Listed(dialog); }));
+    EXPECT_EQ(atStart, listed);
+    std::vector<std::string> shown;
+    for (const auto& box : program.MessageBoxesShown())
+        shown.push_back(box.text);
+    std::sort(shown.begin(), shown.end());
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(shown, told);
+}
+
+// A file that is no project file, opened by a road that does not pass the
+// lists (the recent-file list, as a project moved away and another file put
+// in its place), is told with the lists' words, and the sample stays open.
+TEST_F(DamagedProjects, AFileThatIsNoProjectFileIsToldWhenOpenedFromTheRecentFileList)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnSample());
+    CVeloraDoc* document = GetCurrentDoc();
+    ASSERT_NE(document, nullptr);
+    const CString path = document->GetPathName(), projectTitle = document->m_strProjectTitle;
+    for (const projectfiles::File& file : projectfiles::Files) {
+        if (file.title)
+            continue;
+        SCOPED_TRACE(file.name);
+        fs::create_directories(ProjectsFolder() + "/" + file.name);
+        ASSERT_TRUE(harness::WriteHostFile(ProjectsFolder() + "/" + file.name + "/" + file.name + ".VLP",
+                                           projectfiles::Bytes(file)));
+        const std::string dosPath =
+            std::string("C:\\VELORA\\PROJECTS\\") + file.name + "\\" + file.name + ".VLP";
+        const size_t shown = program.MessageBoxesShown().size();
+        program.AnswerMessageBox("is not a project file this program can read", IDOK);
+        app->AddToRecentFileList(dosPath.c_str());
+        frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1);
+        program.PumpUntilIdle();
+        ASSERT_EQ(program.MessageBoxesShown().size(), shown + 1);
+        EXPECT_EQ(program.MessageBoxesShown().back().text,
+                  "The file " + dosPath + " is not a project file this program can read (" + file.why + ").");
+        EXPECT_EQ(GetCurrentDoc(), document);
+        EXPECT_EQ(document->GetPathName(), path);
+        EXPECT_EQ(document->m_strProjectTitle, projectTitle);
+        EXPECT_FALSE(document->IsModified());
+    }
 }
 
 // A copy of the sample cut short in its weather section, under a title of

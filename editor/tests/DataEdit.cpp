@@ -206,8 +206,9 @@ TEST_F(DataEdit, AnEditFromARecordTakesItsBindingAndPrompt)
 
 // Typed keys by the binding: an integer takes digits and '-', '.' and the
 // characters that pass at once, no exponent; a name refuses blanks and
-// punctuation but '-', '.', '_' and '~'; a text stops at its limit; a
-// NAVEDIT takes nothing. The parent hears of every character taken.
+// punctuation but '-', '.', '_' and '~'; a text stops at its limit, and one
+// at its limit is typed over once selected; a NAVEDIT takes nothing. The
+// parent hears of every character taken.
 TEST_F(DataEdit, TypedKeysAreFilteredByTheBindingAndTheParentHearsOfEachTaken)
 {
     auto space = static_cast<int16_t>(VynCommandIndex("SPACE"));
@@ -219,18 +220,22 @@ TEST_F(DataEdit, TypedKeysAreFilteredByTheBindingAndTheParentHearsOfEachTaken)
         const char* typed;
         const char* shown;
         int taken;
+        const char* before = ""; // the text, all of it selected, before the keys
     } cases[] = {
         {ControlTypeEdit, space, height, 1, 0, 0, "1-.e#x", "1-.#", 4},
         {ControlTypeEdit, space, height, 1, 1, 0, "2e-E5", "2e-E5", 5},
         {ControlTypeEdit, space, 0, 4, 20, 1, "a b-c.d_e~f!(", "ab-c.d_e~f", 10},
         {ControlTypeEdit, 0, 10, 0, 3, 0, "abcd", "abc", 3}, // the project's title, 3 at most
+        {ControlTypeEdit, 0, 10, 0, 3, 0, "xyzw", "xyz", 3, "abc"},
+        {ControlTypeEdit, space, 0, 4, 3, 1, "xy", "xy", 2, "abc"}, // a name at its limit
         {ControlTypeNavEdit, space, height, 1, 0, 0, "12x", "", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         CKAPEdit* edit = MakeEdit(&parent, c.type, c.command, c.keyword, c.dataType, c.precision, 12011,
                                   c.nameField);
-        edit->SetWindowText("");
+        edit->SetWindowText(c.before);
+        edit->SetSel(0, -1);
         parent.editChars = 0;
         for (const char* key = c.typed; *key; ++key)
             edit->SendMessage(WM_CHAR, static_cast<WPARAM>(*key), 0);

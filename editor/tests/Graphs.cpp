@@ -39,6 +39,25 @@ std::vector<double> DataOf(const std::vector<double>& call)
     return std::vector<double>(call.begin() + 2, call.end());
 }
 
+// The labels along the horizontal axis each stand under their own tick:
+// the first at the axis's origin, one a division, one for every tick, the
+// first naming point 0.
+void ExpectEachLabelUnderItsTick(const std::vector<GraphKitCall>& log)
+{
+    auto axes = CallsOf(log, graphkit::entry::Axis);
+    auto labels = CallsOf(log, graphkit::entry::NumbersAlongX);
+    ASSERT_FALSE(axes.empty());
+    ASSERT_FALSE(labels.empty());
+    // x, y, length, tick, divisions; x, y, spacing, 0, 0, first, step,
+    // decimals, count.
+    const std::vector<double>& axis = axes.front();
+    const std::vector<double>& along = labels.back();
+    EXPECT_NEAR(along[0], axis[0], 1e-9) << "the first label under the first tick";
+    EXPECT_NEAR(along[2], axis[2] / axis[4], 1e-9) << "a label a division";
+    EXPECT_EQ(along[5], 0) << "the first label names the first point";
+    EXPECT_EQ(along[8], axis[4] + 1) << "every tick its label";
+}
+
 class Graphs : public AppHost {
 protected:
     void SetUp() override
@@ -164,6 +183,7 @@ TEST_F(Graphs, TheConstructionGraphContinuesTheResponseWithTheCommonRatio)
         auto axes = CallsOf(log, graphkit::entry::Axis);
         ASSERT_EQ(axes.size(), 2u);
         EXPECT_EQ(axes[0][4], 20) << "the hours";
+        ExpectEachLabelUnderItsTick(log);
         EXPECT_EQ(axes[1][4], c.divisions);
         auto labels = CallsOf(log, graphkit::entry::NumbersAlongY);
         ASSERT_EQ(labels.size(), 1u);
@@ -322,7 +342,7 @@ TEST_F(Graphs, TheGlassDialogDrawsTheOpticalPropertiesOfItsPanes)
         auto labels = CallsOf(log, graphkit::entry::NumbersAlongX);
         ASSERT_FALSE(labels.empty());
         EXPECT_EQ(labels.back()[6], 10);
-        EXPECT_EQ(labels.back()[8], 10);
+        ExpectEachLabelUnderItsTick(log);
         auto scale = CallsOf(log, graphkit::entry::NumbersAlongY);
         ASSERT_FALSE(scale.empty());
         EXPECT_DOUBLE_EQ(scale.back()[6], 0.2);

@@ -58,7 +58,7 @@ constexpr UINT BothGraphsButton = 29019;    // Project Data's construction graph
 constexpr UINT SpreadsheetTableBox = 11511; // the table the building spreadsheet shows
 constexpr UINT CompareByDateButton = 31560; // the schedule editor's compare-weeks mode
 constexpr UINT WeatherFileCommand = 31510;  // the locate screen's "Weather File..."
-constexpr UINT LibraryBox = 31515;          // the user library's list
+constexpr UINT LibraryBox = 31515;          // Project Data's user library
 constexpr UINT ConstructionsPage = 3135;    // the construction's page of its sheet
 constexpr UINT ConstructionTypeBox = 12450; // the construction's type, on that page
 // Installed weather directories whose names make the path of a weather file
@@ -440,6 +440,10 @@ TEST_F(ProjectChanges, ExitAsksToSaveExactlyWhenAChangeWasMadeAndTheSaveKeepsIt)
     };
     auto thirdFloor = [&] { return std::to_string(ComponentNamed("FLOOR", "Third floor") > 0); };
     auto title = [&] { return std::string(GetCurrentDoc()->m_strProjectTitle); };
+    auto weather = [&] {
+        const CVeloraDoc* document = GetCurrentDoc();
+        return std::string(document->m_strWeatherFile) + " " + std::to_string(document->m_fLatitude);
+    };
     const LONG window = VynCommandIndex("WINDOW");
     auto windowHeight = [&] {
         float height = 0;
@@ -538,6 +542,9 @@ TEST_F(ProjectChanges, ExitAsksToSaveExactlyWhenAChangeWasMadeAndTheSaveKeepsIt)
          },
          true},
         {"a project setting", title, [&] { TypeInProjectData(ProjectTitleEdit, "Renamed office"); }, true},
+        {"a weather file chosen", weather, [&] { ChooseWeatherFile("TMY\\NEWYORNY.BIN"); }, true},
+        {"the same weather file chosen again", weather, [&] { ChooseWeatherFile("TMY\\NEWYORNY.BIN"); },
+         false},
         // What a screen or dialog shows, which the project file does not
         // keep: shown at once, and nothing to save.
         {"the building spreadsheet's table chosen", SavedProject,
@@ -626,6 +633,8 @@ TEST_F(ProjectChanges, EachTextTheProjectKeepsReadsBackWholeAtTheLongestItsContr
     } texts[] = {
         {"the title typed in Project Data", text(&ProjectSettings::m_strProjectTitle),
          [&] { TypeInProjectData(29002, typed); }, kept},
+        {"the title at its longest typed over", text(&ProjectSettings::m_strProjectTitle),
+         [&] { TypeInProjectData(29002, "Renamed office"); }, "Renamed office"},
         {"the weather location typed in Project Data", text(&ProjectSettings::m_strWeatherLocation),
          [&] { TypeInProjectData(29003, typed); }, kept},
         {"the weather file typed in Project Data", text(&ProjectSettings::m_strWeatherFile),
@@ -633,20 +642,18 @@ TEST_F(ProjectChanges, EachTextTheProjectKeepsReadsBackWholeAtTheLongestItsContr
         {"the weather file chosen in its dialog", text(&ProjectSettings::m_strWeatherFile),
          [&] { ChooseWeatherFile(std::string(WeatherDirectory40).append("\\NEWYORNY.BIN").c_str()); },
          std::string(WeatherDirectory40) + "\\NEWYORNY"},
-        {"the user library chosen in its list", text(&ProjectSettings::m_strUserLibrary),
+        {"the user library chosen in Project Data", text(&ProjectSettings::m_strUserLibrary),
          [&] {
-             auto* box = new CKAPComboBox;
-             ASSERT_TRUE(box->Create(WS_VISIBLE, CRect(10, 10, 250, 120), View(), LibraryBox,
-                                     ControlTypeCombo, 0, 1, 21, "", 0, 20, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0));
-             // The list shows the first library while the project has none:
-             // the choice is stored as the list's own.
-             ASSERT_EQ(box->SetCurSel(box->FindStringExact(-1, "USER LIBRARY")), 0);
-             program.AnswerMessageBox("linked to current user library entries", IDOK);
-             box->SendMessage(WM_STOREVALUE);
-             program.PumpUntilIdle();
-             box->DestroyWindow();
+             program.WhenWindowAppears("Project Data", [this](HWND dialog) {
+                 program.WhenIdle([this, dialog] {
+                     if (auto* box = Find<CComboBox>(CWnd::FromHandle(dialog), LibraryBox))
+                         ChooseInList(*box, "USERLIB.LIB");
+                     ClickOn(program.FindById(dialog, IDOK));
+                 });
+             });
+             Menu('e', "Project Data...");
          },
-         "USER LIBRARY"},
+         "USERLIB.LIB"},
         {"the title typed in File New, and the input file named in Save Project As",
          [] {
              return std::string(static_cast<LPCSTR>(GetCurrentDoc()->m_strProjectTitle)) + " | " +

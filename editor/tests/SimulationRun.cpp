@@ -10,6 +10,7 @@
 #include "dialogs/createdlgs.h"
 #include "dialogs/deletedlg.h"
 #include "dialogs/rundlgs.h"
+#include "geometry/bldgscrn.h"
 #include "run/runcalcdlg.h"
 #include "run/simrun.h"
 #include "screens/kapbuttons.h"
@@ -357,6 +358,151 @@ TEST_F(SimulationRun, ARunStartedFromThePlanShowsThePlanAndItsBarWhileItGoesOn)
     EXPECT_EQ(*changedInBar, 0) << "the database bar";
 }
 
+// Run Calculations opened from the plan stays open while the dialogs it
+// opens close, after a change or without one: at once, where each lay, the
+// screen shows the plan and the database bar with its floor and space boxes
+// and its Create icons, as before and as a fresh repaint draws them. The
+// screen made again meanwhile, as a change of a value its conditions read
+// makes it, is the plan's too, with that bar.
+TEST_F(SimulationRun, WhileItStaysOpenWhatItsDialogsUncoveredIsThePlanWithItsBar)
+{
+    Open(5);
+    program.PumpUntilIdle();
+    ASSERT_TRUE(frame->m_wndDBNavBar.m_hWnd && frame->m_wndDBNavBar.IsWindowVisible());
+    const RECT screen{0, 0, static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN)),
+                      static_cast<int16_t>(GetSystemMetrics(SM_CYSCREEN))};
+    const std::vector<COLORREF> before = program.PixelsIn(screen);
+    RECT bar{}, focused{};
+    frame->m_wndDBNavBar.GetWindowRect(&bar);
+    // The rows the bar and the plan's view meet, drawn by whichever paints
+    // last.
+    RECT shared = bar;
+    shared.top = bar.bottom - 2;
+    bar.bottom = shared.top;
+    // The field with the focus shows it no more while a dialog has it.
+    ::GetWindowRect(::GetFocus(), &focused);
+    HWND run = {};
+    RECT runPlace{};
+    // Where the plan shows the pointer's coordinates, which its paints
+    // write for wherever the pointer is.
+    auto coordinates = [&](int box) {
+        auto* view = dynamic_cast<CBldgScrn*>(frame->GetActiveView());
+        CRect place = view ? view->m_coordinateBoxes[box] : CRect();
+        if (view)
+            view->ClientToScreen(&place);
+        return static_cast<RECT>(place);
+    };
+    // The pixels of two pictures of the screen that differ within `place`,
+    // outside the places of `left` and outside those above.
+    auto differing = [&](const std::vector<COLORREF>& a, const std::vector<COLORREF>& b, const RECT& place,
+                         std::vector<RECT> left) {
+        left.insert(left.end(), {shared, coordinates(0), coordinates(1)});
+        int count = 0;
+        for (int y = place.top; y < place.bottom; ++y)
+            for (int x = place.left; x < place.right; ++x) {
+                POINT point{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+                if (std::none_of(left.begin(), left.end(),
+                                 [&](const RECT& each) { return PtInRect(&each, point); }))
+                    count += a[static_cast<std::size_t>(y * screen.right + x)] !=
+                             b[static_cast<std::size_t>(y * screen.right + x)];
+            }
+        return count;
+    };
+    struct Seen {
+        std::string road;
+        int fromBefore = -1, inBar = -1, fromRepaint = -1;
+    };
+    std::vector<Seen> seen;
+    // What the screen shows where a dialog lay, and in the bar, against the
+    // screen before; and the whole screen against a fresh repaint of the
+    // frame and the dialog.
+    auto look = [&](const std::string& road, const RECT& lay) {
+        Seen now{road};
+        const std::vector<COLORREF> shown = program.PixelsIn(screen);
+        now.fromBefore = differing(before, shown, lay, {runPlace, focused});
+        now.inBar = differing(before, shown, bar, {});
+        for (HWND window : {frame->m_hWnd, run})
+            ::RedrawWindow(window, nullptr, HRGN(),
+                           RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        program.PumpUntilIdle();
+        now.fromRepaint = differing(shown, program.PixelsIn(screen), screen, {});
+        seen.push_back(now);
+    };
+    auto captioned = [](const char* caption) {
+        return [caption](HWND window) {
+            char text[128] = {};
+            ::GetWindowText(window, text, sizeof text);
+            return std::string(text) == caption;
+        };
+    };
+    const struct {
+        const char* road;
+        UINT button; // in Run Calculations
+        std::function<bool(HWND)> opens;
+        std::function<void(HWND)> change; // before its Done or OK
+    } roads[] = {
+        {"Edit Period: the begin day typed, Done", RunPeriodEditId, captioned("Run Period: Year"),
+         [&](HWND period) {
+             CWnd* edit = CWnd::FromHandle(program.FindById(period, 12329));
+             ASSERT_NE(edit, nullptr);
+             edit->SetFocus();
+             edit->SendMessage(EM_SETSEL, 0, MAKELPARAM(0, -1));
+             program.TypeText("2");
+             program.PumpUntilIdle();
+         }},
+        {"Hourly Results Selection: Done", HourlyResultsId,
+         [](HWND window) {
+             return dynamic_cast<CHourlySelDlg*>(CWnd::FromHandlePermanent(window)) != nullptr;
+         },
+         [](HWND) {}},
+        {"Non-Hourly Results Selection: OK", NonHourlyResultsId, captioned("Loads Reports: "), [](HWND) {}},
+    };
+    std::function<void(std::size_t)> next = [&](std::size_t road) {
+        if (road == std::size(roads)) {
+            CView* shownView = frame->GetActiveView();
+            frame->NavigateTo(static_cast<UINT>(CurrentModuleState));
+            program.PumpUntilIdle();
+            EXPECT_NE(frame->GetActiveView(), shownView) << "the screen made again";
+            RECT view{};
+            frame->GetActiveView()->GetWindowRect(&view);
+            look("the screen made again", view);
+            EXPECT_EQ(ListLines(run),
+                      std::vector<std::string>{"Year  --  January 2, 2026  thru  December 31, 2026"})
+                << "the begin day typed";
+            ::PostMessage(run, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        program.WhenWindowAppears(roads[road].opens, [&, road](HWND dialog) {
+            roads[road].change(dialog);
+            RECT lay{};
+            ::GetWindowRect(dialog, &lay);
+            ClickOn(program.FindById(dialog, IDOK));
+            program.WhenIdle([&, road, dialog, lay] {
+                EXPECT_FALSE(::IsWindow(dialog)) << roads[road].road;
+                look(roads[road].road, lay);
+                next(road + 1);
+            });
+        });
+        ClickOn(program.FindById(run, static_cast<int>(roads[road].button)));
+    };
+    program.WhenWindowAppears("Run Calculations", [&](HWND dialog) {
+        run = dialog;
+        ::GetWindowRect(run, &runPlace);
+        ::SendMessage(::GetDlgItem(run, RunPeriodListId), LB_SETCURSEL, 0, 0);
+        next(0);
+    });
+    frame->SendMessage(WM_COMMAND, 254);
+    program.PumpUntilIdle();
+    ASSERT_EQ(seen.size(), std::size(roads) + 1);
+    for (const Seen& each : seen) {
+        SCOPED_TRACE(each.road);
+        EXPECT_EQ(each.fromBefore, 0) << "where the dialog lay, the plan as before";
+        EXPECT_EQ(each.inBar, 0) << "the database bar as before";
+        EXPECT_EQ(each.fromRepaint, 0) << "the screen as a fresh repaint draws it";
+    }
+    EXPECT_EQ(CurrentModuleState, 5) << "back to the plan";
+}
+
 TEST_F(SimulationRun, StartedWhereTheRunWasCurrentItEndsAtTheMainMenu)
 {
     Open(1);
@@ -680,6 +826,75 @@ TEST_F(SimulationRun, TheDialogsButtonsOpenWhatTheyStandFor)
     frame->SendMessage(WM_COMMAND, 254);
     EXPECT_EQ(order, (std::vector<std::string>{"Run Period: Year", "Loads Reports: ", "hourly from side 1"}));
     EXPECT_EQ(program.MessageBoxesShown().size(), 1u);
+}
+
+// Edit Period on the sample's year, which ends December 31: June typed as
+// its end month is refused as a schedule's date is, and the year still ends
+// December 31; with its end day made 30 first, June is taken and listed.
+TEST_F(SimulationRun, EditPeriodRefusesADateThatDoesNotExist)
+{
+    Open(0);
+    constexpr int EndMonthEdit = 12331, EndDayEdit = 12332;
+    HWND run = {};
+    std::vector<std::string> listed;
+    auto typeOver = [this](HWND dialog, int id, const char* text) {
+        HWND edit = GetDlgItem(dialog, id);
+        ASSERT_TRUE(edit);
+        ::SetFocus(edit);
+        SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
+        program.TypeText(text);
+        program.Key(VK_TAB);
+    };
+    // Edit Period on the first period; `entries` types into its dialog, one
+    // step after another, and Done closes it; then `next`.
+    auto editPeriod = [&](std::function<void(HWND, std::function<void()>)> entries,
+                          std::function<void()> next) {
+        SendMessage(GetDlgItem(run, RunPeriodListId), LB_SETCURSEL, 0, 0);
+        PostMessage(run, WM_COMMAND, RunPeriodEditId, 0);
+        program.WhenWindowAppears("Run Period: Year", [this, entries, next](HWND period) {
+            entries(period, [this, period, next] {
+                program.WhenIdle([this, period, next] {
+                    PostMessage(period, WM_COMMAND, IDOK, 0);
+                    program.WhenIdle(next);
+                });
+            });
+        });
+    };
+    auto firstLine = [&] {
+        std::vector<std::string> lines = ListLines(run);
+        return lines.empty() ? std::string() : lines[0];
+    };
+    program.AnswerMessageBox("Range Checking Violation", IDOK);
+    program.WhenWindowAppears("Run Calculations", [&](HWND dialog) {
+        run = dialog;
+        editPeriod(
+            [&](HWND period, std::function<void()> done) {
+                typeOver(period, EndMonthEdit, "6");
+                done();
+            },
+            [&] {
+                listed.push_back(firstLine());
+                editPeriod(
+                    [&](HWND period, std::function<void()> done) {
+                        typeOver(period, EndDayEdit, "30");
+                        program.WhenIdle([&, period, done] {
+                            typeOver(period, EndMonthEdit, "6");
+                            done();
+                        });
+                    },
+                    [&] {
+                        listed.push_back(firstLine());
+                        PostMessage(run, WM_COMMAND, IDCANCEL, 0);
+                    });
+            });
+    });
+    frame->SendMessage(WM_COMMAND, 254);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Year  --  January 1, 2026  thru  December 31, 2026",
+                                                "Year  --  January 1, 2026  thru  June 30, 2026"}));
+    const auto& boxes = program.MessageBoxesShown();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Range Checking Violation for Run Period 'Year' END-MONTH:\n"
+                             "Error:  Before selection of this month, the day value must be <= 30");
 }
 
 // The stand-in viewer, started by the editor, hears of the new results.

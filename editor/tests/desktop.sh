@@ -241,71 +241,37 @@ else
     file_exit_ends_both 30 5-exit "the editor's Exit"
 fi
 
-# A damaged project in the projects folder: each program reports it as it
-# reads the list, the viewer (started as an icon) in a box of its own that a
-# person sees and answers. The editor's Exit, after the sample is opened,
-# still ends both.
+# A damaged project in the projects folder: the person who starts the
+# editor is told of it once, by the editor, in a box over its open dialog
+# once the start-up notice is answered; the viewer it starts as an icon
+# leaves it to the editor and shows nothing on the desktop. The editor's
+# Exit, after the sample is opened, still ends both.
 damaged_project_road() {
-    local opened="" window="" box_X box_Y box_WIDTH box_HEIGHT differing _
+    local opened="" _
     mkdir -p "$drive/VELORA/PROJECTS/GARBAGE"
-    # 2 KB of random bytes, fixed: both programs' readers refuse these (the
-    # editor's takes much random text for a project's first fields).
+    # 2 KB of random bytes, fixed: no project file.
     cp "$root/editor/tests/projects/GARBAGE.VLP" "$drive/VELORA/PROJECTS/GARBAGE/GARBAGE.VLP"
     (cd "$drive/VELORA" && exec ./VELORA.EXE) >"$out/desktop-damaged.log" 2>&1 &
     editor=$!
     viewer=""
     for _ in $(seq 1 300); do viewer=$(viewer_pid) && [ -n "$viewer" ] && break; sleep 0.2; done
     [ -n "$viewer" ] || { echo "desktop: the editor started no viewer beside a damaged project" >&2; failed=1; return; }
-    # The viewer reads the projects' folder at its start as well: its report
-    # of the damaged file is a box a person sees and answers, though the
-    # viewer itself starts as an icon.
-    for _ in $(seq 1 300); do
-        window=$(xdotool search --onlyvisible --pid "$viewer" 2>/dev/null | head -1) && [ -n "$window" ] && break
-        sleep 0.2
-    done
-    if [ -z "$window" ]; then
-        echo "desktop: the viewer's report of the damaged project is nowhere to be seen" >&2
-        tell_state
-        failed=1
-        return
-    fi
-    sleep 3
-    shot 6-damaged-viewer
-    # The viewer's host window takes the place of its box, the one window it shows.
-    eval "$(xdotool getwindowgeometry --shell "$window" | sed -n 's/^\(X\|Y\|WIDTH\|HEIGHT\)=/box_\1=/p')"
-    give_keyboard "$viewer" "$window"
-    xdotool key Return
-    for _ in $(seq 1 150); do [ "$(visible_windows "$viewer")" = 0 ] && break; sleep 0.2; done
-    if [ "$(visible_windows "$viewer")" != 0 ]; then
-        echo "desktop: the viewer's report of the damaged project stayed after its OK" >&2
-        tell_state
-        failed=1
-        return
-    fi
-    # Where the box stood the editor's window shows again as at its start
-    # without a damaged project: its start-up notice over its open dialog,
-    # with no report of its own beneath the notice nor anything left of the
-    # viewer's box (desktop-6-damaged-viewer-answered.png against
-    # desktop-1-start.png). Either of those differs in a fifth of the box's
-    # pixels; without a manager the notice's frame, drawn without the
-    # keyboard, differs in under one in a hundred.
-    sleep 2
-    shot 6-damaged-viewer-answered
-    differing=$(compare -metric AE "$out/desktop-1-start.png[${box_WIDTH}x$box_HEIGHT+$box_X+$box_Y]" \
-        "$out/desktop-6-damaged-viewer-answered.png[${box_WIDTH}x$box_HEIGHT+$box_X+$box_Y]" null: 2>&1 |
-        awk '{ printf "%d", $1 }') || true
-    if ! [ "${differing:-x}" -lt $((box_WIDTH * box_HEIGHT / 20)) ] 2>/dev/null; then
-        echo "desktop: where the viewer's report of the damaged project stood (${box_WIDTH}x$box_HEIGHT" \
-            "at $box_X,$box_Y) the editor's window differs from its start in ${differing:-unknown} pixels" >&2
-        failed=1
-    fi
-    # Escape answers the editor's start-up notice; then the editor's own
-    # report of the damaged project comes over its open dialog, Enter
-    # answers it (desktop-6-damaged-editor.png), and Enter opens the
-    # sample. Without a manager no window takes the keyboard when the
-    # viewer's box goes: the person clicks the editor's window.
-    give_keyboard "$editor" "$(xdotool search --onlyvisible --pid "$editor" 2>/dev/null | head -1)"
     expect_front VELORA "$editor" "the editor's start beside a damaged project"
+    # The viewer reads the projects' folder as it makes its window (hidden,
+    # or the manager's icon under a manager); a report of its own would
+    # show at once after that.
+    for _ in $(seq 1 300); do xdotool search --pid "$viewer" >/dev/null 2>&1 && break; sleep 0.2; done
+    sleep 3
+    shot 6-damaged-start
+    if [ "$(visible_windows "$viewer")" != 0 ]; then
+        echo "desktop: beside a damaged project the viewer shows a window on the desktop (its own report?)" >&2
+        tell_state
+        failed=1
+    fi
+    # Escape answers the editor's start-up notice; then the editor's report
+    # of the damaged project comes over its open dialog, Enter answers it
+    # (desktop-6-damaged-editor.png), and Enter opens the sample.
+    expect_front VELORA "$editor" "the editor's start beside a damaged project, the viewer started"
     xdotool key Escape
     sleep 5
     shot 6-damaged-editor

@@ -1175,7 +1175,11 @@ private:
     {
         if (!m_userLibraryTried) {
             m_userLibraryTried = true;
-            if (!m_userLibraryPath.empty())
+            // The named library may be the default one (the editor names it
+            // while a project has no user library): its entries then link
+            // as the default library's, never as a user library's.
+            if (!m_userLibraryPath.empty() &&
+                dosfs::HostPath(m_userLibraryPath) != dosfs::HostPath(DefaultLibraryPath()))
                 m_userLibrary.Load(m_userLibraryPath);
         }
         if (!m_defaultLibraryTried) {

@@ -6,24 +6,13 @@
 #
 # changed: a run folder that run-velora made; the person changes the sample's
 #   input file and project and a shipped report, and the image then ships a
-#   newer input file, report, untouched report and program.
+#   newer input file, report, untouched report and program; then the person
+#   edits the new input file put beside theirs, and the image ships newer ones.
 # before: a run folder made before run-velora noted what it shipped, with the
 #   sample's input file changed by the person.
 set -euo pipefail
-case=$1
-work=$2
-run_velora=$(cd "$(dirname "$0")/.." && pwd)/run-velora
-rm -rf "$work"
-mkdir -p "$work"
-image=$work/build/drive_c
-drive_c=$work/run/drive_c
+. "$(dirname "$0")/testing.sh"
 now=$(date +%s)
-failures=0
-
-fail() {
-  echo "FAILED: $*" >&2
-  failures=$((failures + 1))
-}
 
 # ship PATH TEXT AGE: the image holds TEXT at PATH with a time AGE seconds
 # ago, as a build gives a file whose source changed.
@@ -123,6 +112,23 @@ changed)
   holds "$sample/SAMPLE.INP" "my input"
   holds VELORA/REPORTS/MONTHLY.RPT "my monthly"
   holds VELORA/REPORTS/WEATHER.RPT "shipped weather 3"
+  # The person works in the new input file beside theirs; the image ships
+  # yet newer versions. That NAME.new stays, and the start names the image's
+  # copy instead; the one left as shipped is replaced.
+  change "$sample/SAMPLE.INP.new" "my merged input" 400
+  ship "$sample/SAMPLE.INP" "shipped input 3" 300
+  ship VELORA/REPORTS/MONTHLY.RPT "shipped monthly 3" 300
+  start
+  holds "$sample/SAMPLE.INP" "my input"
+  holds "$sample/SAMPLE.INP.new" "my merged input"
+  holds VELORA/REPORTS/MONTHLY.RPT.new "shipped monthly 3"
+  told VELORA/REPORTS/MONTHLY.RPT
+  if ! grep -F "SAMPLE.INP.new" "$work/out" | grep -qF "$image/$sample/SAMPLE.INP"; then
+    fail "the start did not say it kept the edited SAMPLE.INP.new and where the new one is: $(cat "$work/out")"
+  fi
+  start
+  quiet
+  holds "$sample/SAMPLE.INP.new" "my merged input"
   ;;
 before)
   # A run folder of an earlier run-velora: a copy of the image without a
@@ -150,7 +156,4 @@ before)
   ;;
 esac
 
-if [ "$failures" -gt 0 ]; then
-  exit 1
-fi
-echo "run-velora kept what the person changed and refreshed the rest ($case)"
+passed "run-velora kept what the person changed and refreshed the rest ($case)"

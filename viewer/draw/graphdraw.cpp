@@ -613,8 +613,7 @@ BOOL DrawGraph(CLumiraGraph& graph)
     double a = graph.m_originX;
     double b = graph.m_originY;
     // 3.
-    DrawTextItem(W, H, graph.m_title1);
-    DrawTextItem(W, H, graph.m_title2);
+    DrawObjectTitles(W, H, graph.m_title1, graph.m_title2);
 
     const GraphValues values(graph);
     const bool xIs3D = graph.m_xAxis.axisType == 1;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 bool DrawTableLine(double x1, double y1, double x2, double y2, const TableLine& line)
@@ -280,11 +281,8 @@ BOOL DrawTable(CLumiraTable& table)
 
     // Layout 1-2.
     Rect F{Truncated(0.02 * W), Truncated(0.98 * H), Truncated(0.98 * W), Truncated(0.02 * H)};
-    int top = F.top;
-    for (const TextItem* title : {&table.m_title1, &table.m_title2})
-        if (DrawTextItem(W, H, *title))
-            top = std::min(top, GetTextItemRect(W, H, *title).bottom - 1);
-    F.top = top;
+    if (const std::optional<int16_t> bottom = DrawObjectTitles(W, H, table.m_title1, table.m_title2))
+        F.top = std::min<int>(F.top, *bottom - 1);
 
     // 4. Columns and rows, regrouped in 32 bits; a grouping that leaves no
     // value per column is not made.

@@ -90,6 +90,33 @@ KitRect GetTextItemRect(double W, double H, const TextItem& item)
     return {left, static_cast<int16_t>(bottom + h), static_cast<int16_t>(left + w), bottom};
 }
 
+std::optional<int16_t> DrawObjectTitles(double W, double H, const TextItem& first, const TextItem& second)
+{
+    std::optional<int16_t> lowest;
+    auto drawn = [&](const KitRect& rect) { lowest = std::min(lowest.value_or(INT16_MAX), rect.bottom); };
+    KitRect above{};
+    if (DrawTextItem(W, H, first)) {
+        above = GetTextItemRect(W, H, first);
+        drawn(above);
+    }
+    KitRect rect = GetTextItemRect(W, H, second);
+    const bool covers = lowest && rect.left < above.right && above.left < rect.right &&
+                        rect.bottom < above.top && above.bottom < rect.top;
+    if (!covers) {
+        if (DrawTextItem(W, H, second))
+            drawn(rect);
+        return lowest;
+    }
+    const double down = rect.top - above.bottom;
+    if (DrawTextItemAt(Truncated(second.x * W), Truncated(Truncated(second.y * H) - down),
+                       second.font.alignment, second)) {
+        rect.top = Truncated(rect.top - down);
+        rect.bottom = Truncated(rect.bottom - down);
+        drawn(rect);
+    }
+    return lowest;
+}
+
 KitSize GetTextItemSize(const TextItem& item)
 {
     if (item.text.IsEmpty() || !ApplyFontToGraph(item.font))

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 struct KitRect {
     int16_t left = 0;
@@ -37,6 +38,10 @@ bool DrawTextItemAt(int16_t px, int16_t py, int16_t alignment, const TextItem& i
 // The rectangle the item's text covers where DrawTextItem puts it; all
 // zero when it would not be drawn.
 KitRect GetTextItemRect(double W, double H, const TextItem& item);
+// An object's two titles, each at its place but the second, where it would
+// cover the first, right under it. Returns the lowest bottom of the titles
+// drawn (kit units), none when neither was drawn.
+std::optional<int16_t> DrawObjectTitles(double W, double H, const TextItem& first, const TextItem& second);
 // The width and height of the item's text; zero when it is empty or the
 // font is refused.
 KitSize GetTextItemSize(const TextItem& item);

@@ -83,6 +83,13 @@ void CLumiraDocHeader::Clear()
     FileLabel.RemoveAll();
 }
 
+void CLumiraDocHeader::TakeTexts(const CLumiraDocHeader& from)
+{
+    Name = from.Name;
+    for (int i = 0; i < 4; ++i)
+        Description[i] = from.Description[i];
+}
+
 void CLumiraDocHeader::SerializeText(lumira::CTextRecordFile& file, int16_t /*version*/)
 {
     if (file.IsLoading()) {

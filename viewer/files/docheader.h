@@ -43,6 +43,9 @@ public:
     void SerializeText(lumira::CTextRecordFile& file, int16_t version);
     // Empties every saved field.
     void Clear();
+    // The name and the four description lines, as Edit Report edits them,
+    // taken from another header.
+    void TakeTexts(const CLumiraDocHeader& from);
 
     // Not saved: set by the report list.
     CString FilePath;

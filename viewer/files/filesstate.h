@@ -15,6 +15,7 @@ struct FilesState {
     CWeatherList WeatherList;
     FolderScan* ProjectScan = nullptr;
     FolderScan* WeatherScan = nullptr;
+    bool TellUnreadableProjects = true;
     // The catalogues (nonhourly.h).
     CNHLDat LoadsNHLDat;
     CNHLDat SystemsNHLDat;

@@ -2,7 +2,6 @@
 
 #include "files/filesstate.h"
 #include "files/reviewini.h"
-#include "files/textrecordfile.h"
 
 #include "win/dos.h"
 #include "win/exports.h"
@@ -25,6 +24,7 @@ IMPLEMENT_SERIAL(CWeatherList, CObList, 1)
 
 constinit CProjectList& ProjectList = TheFilesState.ProjectList;
 constinit CWeatherList& WeatherList = TheFilesState.WeatherList;
+constinit bool& TellUnreadableProjects = TheFilesState.TellUnreadableProjects;
 
 namespace {
 
@@ -361,31 +361,9 @@ int16_t CProjectList::ScanDirectory(const CString& path)
 
 void CProjectList::ReadProjectFile(const CString& name, const CString& directory)
 {
-    CString found = directory + "\\" + name;
-    CString path = found;
-    path.MakeLower();
-    lumira::CTextRecordFile file;
-    try {
-        file.OpenOrThrow(found, 1);
-        auto element = std::make_unique<CProjectListElement>();
-        int16_t version = 0;
-        file >> version >> element->m_strTitle >> element->m_timeCreation;
-        file.Close();
-        CFileStatus status;
-        if (!CFile::GetStatus(found, status))
-            AfxThrowFileException(CFileException::generic, -1, path);
-        element->m_strPath = path;
-        element->m_timeFile = static_cast<int32_t>(status.m_mtime.GetTime());
-        AddTail(element.release());
-    } catch (CUserException* e) {
-        e->Delete();
-        file.Abort();
-    } catch (CException* e) {
-        e->Delete();
-        file.Abort();
-        if (CString notice = UnreadableProjectNotice(path); !notice.IsEmpty())
-            AfxMessageBox(notice, MB_OK);
-    }
+    CString notice = AppendProjectFile(name, directory);
+    if (!notice.IsEmpty() && TellUnreadableProjects)
+        AfxMessageBox(notice, MB_OK);
 }
 
 int16_t CProjectList::GetProjectPath(int16_t index, CString& path) const

@@ -65,6 +65,10 @@ public:
 
 extern CProjectList& ProjectList;
 extern CWeatherList& WeatherList;
+// Whether the project list tells of the files it leaves out as no project
+// files (each once in a run); beside VELORA, whose open dialog tells them,
+// the viewer leaves them to it.
+extern bool& TellUnreadableProjects;
 
 // Merges VELORA's new recent runs into [SelectedResults] and
 // [SelectedWeather], fills them up from the lists, and marks the recent

@@ -1,9 +1,9 @@
 // The viewer's text record file: the line-oriented text of fields, comment
 // lines and section headers in which the viewer keeps its reports and
-// filters and reads catalogues, key files and the leading fields of project
-// files. One object serves both directions: the loading flag, fixed when the
-// file is opened, chooses, and every write does nothing while loading, so a
-// serialising routine may run its writing steps during a load.
+// filters and reads catalogues and key files. One object serves both
+// directions: the loading flag, fixed when the file is opened, chooses, and
+// every write does nothing while loading, so a serialising routine may run
+// its writing steps during a load.
 //
 // Faults of content raise CZRException; faults of the file itself (cannot
 // open, end of file where a field is expected) the class library's file

@@ -21,18 +21,6 @@ BEGIN_MESSAGE_MAP(CEditReportDlg, CDialog)
 ON_COMMAND(ID_TOPIC_HELP, OnTopicHelp)
 END_MESSAGE_MAP()
 
-namespace {
-
-// The header's name and descriptions, copied from one header to another.
-void CopyTexts(const CLumiraDocHeader& from, CLumiraDocHeader& to)
-{
-    to.Name = from.Name;
-    for (int i = 0; i < 4; ++i)
-        to.Description[i] = from.Description[i];
-}
-
-} // namespace
-
 CEditReportDlg::CEditReportDlg(CLumiraDocHeader* header, int16_t notOpen, CWnd* parent)
     : CDialog(IDD_EDIT_REPORT, parent), m_pHeader(header), m_bNotOpen(notOpen)
 {
@@ -51,20 +39,20 @@ void CEditReportDlg::DoDataExchange(CDataExchange* pDX)
 void CEditReportDlg::OnOK()
 {
     CLumiraDocHeader kept;
-    CopyTexts(*m_pHeader, kept);
+    kept.TakeTexts(*m_pHeader);
     if (!UpdateData(TRUE))
         return;
     if (m_bNotOpen && !RewriteReport()) {
         // The document has shown why; the dialog stays open with the typed
         // texts in its boxes, to try again or to cancel, and the header
         // keeps the texts its file still holds.
-        CopyTexts(kept, *m_pHeader);
+        m_pHeader->TakeTexts(kept);
         return;
     }
     if (!m_bNotOpen) {
         if (CFrameWnd* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()))
             if (auto* open = dynamic_cast<CLumiraDoc*>(frame->GetActiveDocument()))
-                CopyTexts(*m_pHeader, open->m_header);
+                open->m_header.TakeTexts(*m_pHeader);
     }
     EndDialog(IDOK);
 }
@@ -78,7 +66,7 @@ bool CEditReportDlg::RewriteReport()
     if (!report.OnOpenDocument(m_pHeader->FilePath))
         return false;
     report.SetPathName(m_pHeader->FilePath, FALSE);
-    CopyTexts(*m_pHeader, report.m_header);
+    report.m_header.TakeTexts(*m_pHeader);
     return report.OnSaveDocument(m_pHeader->FilePath) != FALSE;
 }
 

@@ -55,6 +55,9 @@ BOOL CLumiraApp::InitInstance()
     if (m_lpCmdLine && std::strstr(m_lpCmdLine, "/VL")) {
         CompanionMode = 1;
         TemplateId = IDR_COMPANION;
+        // VELORA's open dialog tells the files its list leaves out: the
+        // person started VELORA and is told once.
+        TellUnreadableProjects = false;
     } else {
         m_nCmdShow = SW_SHOWMAXIMIZED;
     }

@@ -497,12 +497,18 @@ void CReportView::OnPrintSetup()
 void CReportView::OnFileSave()
 {
     CLumiraDoc* document = GetDocument();
+    // A save cancelled (or failed) at its file step leaves the report as it
+    // was: the texts Edit Report took are given back.
+    CLumiraDocHeader before;
+    before.TakeTexts(document->m_header);
     CEditReportDlg dialog(&document->m_header, 0, this);
     if (dialog.DoModal() != IDOK)
         return;
     ChangeToIniPath("paths", "ReportPath");
     if (document->DoSave(nullptr))
         CLumiraDoc::UpdateSelectedFiles(document);
+    else
+        document->m_header.TakeTexts(before);
 }
 
 void CReportView::OnTopicHelp()

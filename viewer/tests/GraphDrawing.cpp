@@ -110,10 +110,12 @@ TEST_F(GraphDrawing, ALineGraphDrawsItsPartsInOrder)
     graph->m_request.series[0].w0 = 1;
     EXPECT_TRUE(graph->Draw());
 
+    // What is drawn, without the fonts and measures it takes.
     std::vector<WORD> order;
     for (const KitCall& call : log)
         if (call.entry != Font && call.entry != FontFace && call.entry != ViewportWidth &&
-            call.entry != ViewportHeight && call.entry != CharacterHeight)
+            call.entry != ViewportHeight && call.entry != CharacterHeight && call.entry != TextWidth &&
+            call.entry != TextHeight)
             order.push_back(call.entry);
     const std::vector<WORD> expected{Text,    NumbersAlongY, Legend, DataSize, Flags, ValueScale, Patterns,
                                      Colours, Symbols,       Values, Lines,    Axis,  Axis};

@@ -315,46 +315,43 @@ TEST_F(Link, TheEditorsEndEndsTheViewerAfterItsQuestionAboutTheReport)
     }
 }
 
-// A message the viewer's start showed before its window, while it starts
-// as an icon beside the editor (a damaged project in the projects folder),
-// is seen by no one: the editor's close at its exit ends the viewer without
-// an answer. A message a person sees waits for its answer, and the close
-// then ends the viewer.
+// A message the viewer shows while it stands as an icon beside the editor
+// (here a move to an editor that has gone) is seen by no one: the editor's
+// close at its exit ends the viewer without an answer. A message a person
+// sees, over the viewer's window, waits for its answer, and the close then
+// ends the viewer.
 TEST_F(Link, TheEditorsCloseEndsAViewerWaitingInAMessageNoOneSees)
 {
-    const std::string garbage = program.Drives().DriveC() + "/VELORA/PROJECTS/GARBAGE/GARBAGE.VLP";
-    reportdrive::WriteFile(garbage, std::string(2048, '\x9C'));
-    const char* damaged = "The file c:\\velora\\projects\\garbage\\garbage.vlp is not a project file this "
-                          "program can read; it is left out of the list of projects.";
-    auto isTheMessage = [damaged](HWND window) { return BoxText(window) == damaged; };
-    auto closeTheViewer = [](HWND) { PostMessage(FindWindow(LumiraWindowClass, nullptr), WM_CLOSE, 0, 0); };
-
-    // At its start as an icon, before its window shows.
-    program.WhenWindowAppears(isTheMessage, closeTheViewer);
-    Start("/VL", SW_SHOWMINNOACTIVE);
-    program.PumpUntilIdle();
-    EXPECT_TRUE(program.QuitCode().has_value()) << "the viewer ends";
-    ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
-    Stop();
-    ResetViewerState();
-
-    // On the screen, when Review Results reads the list again and finds the
-    // file damaged since the start: the message waits for its OK, then the
-    // close ends the viewer.
-    std::remove(garbage.c_str());
-    ASSERT_TRUE(Start("/VL", SW_SHOWNORMAL));
-    ASSERT_NE(app->m_pMainWnd, nullptr);
-    reportdrive::WriteFile(garbage, std::string(2048, '\x9C'));
-    bool answeredFirst = false;
-    program.WhenWindowAppears(isTheMessage, closeTheViewer);
-    program.WhenWindowAppears(isTheMessage, [&](HWND box) {
-        answeredFirst = app->m_pMainWnd != nullptr;
-        PostMessage(box, WM_COMMAND, IDOK, 0);
-    });
-    frame->PostMessage(WM_NAVIGATE, 0, 0);
-    EXPECT_TRUE(program.PumpUntil([this] { return app->m_pMainWnd == nullptr; })) << "the viewer ends";
-    EXPECT_TRUE(answeredFirst) << "the close waited for the answer";
-    EXPECT_EQ(program.MessageBoxesShown().size(), 2u);
+    const struct {
+        const char* what;
+        int show;
+        bool answered;
+    } starts[] = {{"as an icon", SW_SHOWMINNOACTIVE, false}, {"on the screen", SW_SHOWNORMAL, true}};
+    auto isTheMessage = [](HWND window) { return BoxText(window) == VeloraNotRunning; };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.what);
+        ASSERT_TRUE(Start("/VL", start.show));
+        ASSERT_NE(app->m_pMainWnd, nullptr);
+        const std::size_t boxes = program.MessageBoxesShown().size();
+        bool answered = false;
+        program.WhenWindowAppears(
+            isTheMessage, [](HWND) { PostMessage(FindWindow(LumiraWindowClass, nullptr), WM_CLOSE, 0, 0); });
+        if (start.answered)
+            program.WhenWindowAppears(isTheMessage, [&](HWND box) {
+                answered = app->m_pMainWnd != nullptr;
+                PostMessage(box, WM_COMMAND, IDOK, 0);
+            });
+        frame->PostMessage(WM_COMMAND, IDC_NAV_BUILDING);
+        EXPECT_TRUE(program.PumpUntil([&] { return program.QuitCode() || !app->m_pMainWnd; }))
+            << "the viewer ends";
+        if (start.answered)
+            EXPECT_TRUE(answered) << "the close waited for the answer";
+        else
+            EXPECT_NE(app->m_pMainWnd, nullptr) << "the program quits at once, its window as it was";
+        EXPECT_EQ(program.MessageBoxesShown().size(), boxes + 1);
+        Stop();
+        ResetViewerState();
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // one choice per source of results, the results-file lines, and a choice
 // changed; with the bad input the list must survive.
 #include "lumirahost.h"
+#include "projectfiles.h"
 
 #include "files/docheader.h"
 #include "files/resultslists.h"
@@ -12,6 +13,7 @@
 
 #include "harness/scratch.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -71,13 +73,6 @@ protected:
         for (const auto& box : program.MessageBoxesShown())
             texts.push_back(box.text);
         return texts;
-    }
-    // What the viewer tells of an unreadable project file.
-    static std::string Unreadable(const std::string& path)
-    {
-        return "The file " + path +
-               " is not a project file this program can read; it is left out of the list "
-               "of projects.";
     }
     // Every file below the folders the list reads, with its bytes and time.
     std::map<std::string, std::string> Snapshot() const
@@ -249,7 +244,75 @@ TEST_F(ReportList, AnUnreadableProjectIsToldOnceARunHoweverOftenTheListIsRead)
         program.PumpUntilIdle();
         EXPECT_EQ(ProjectList.GetCount(), 6) << "every project but the unreadable one";
     }
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Unreadable("c:\\velora\\projects\\garbage\\garbage.vlp")});
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{projectfiles::Told("c:\\velora\\projects\\garbage\\garbage.vlp",
+                                                          "its version at line 1 is not a whole number")});
+}
+
+// Each kind of file in a project's place, as the results choices offer the
+// projects: a project file is offered; a file of random bytes, a text of
+// other words, an empty file and a project file cut short in its header are
+// left out, and each is told with what is wrong.
+TEST_F(ReportList, OnlyProjectFilesAreOfferedAndEveryOtherFileIsToldWithWhatIsWrong)
+{
+    std::vector<std::string> offered, told, suffixes;
+    for (const projectfiles::File& file : projectfiles::Files) {
+        const std::string name = projectfiles::LowerName(file);
+        reportdrive::WriteFile(driveC + "/VELORA/PROJECTS/" + file.name + "/" + file.name + ".VLP",
+                               projectfiles::Bytes(file));
+        suffixes.push_back(" (" + name + ")");
+        if (file.title) {
+            offered.push_back(file.title + suffixes.back());
+            continue;
+        }
+        told.push_back(projectfiles::Told("c:\\velora\\projects\\" + name + "\\" + name + ".vlp", file.why));
+        program.AnswerMessageBox("is not a project file this program can read", IDOK);
+    }
+    CMainView* view = StartList();
+    ASSERT_NE(view, nullptr);
+    Select(view, 1); // a run's results first
+    // The choice's entries that are the table's files.
+    std::vector<std::string> entries;
+    CZRComboBox& choice = view->FileChoice(0);
+    for (int i = 0; i < choice.GetCount(); ++i) {
+        CString text;
+        choice.GetLBText(i, text);
+        const std::string entry(text);
+        for (const std::string& suffix : suffixes)
+            if (entry.size() > suffix.size() &&
+                entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) == 0)
+                entries.push_back(entry);
+    }
+    EXPECT_EQ(entries, offered);
+    std::vector<std::string> shown = BoxTexts();
+    std::sort(shown.begin(), shown.end());
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(shown, told);
+}
+
+// The viewer that VELORA starts beside it tells nothing of the files its
+// project list leaves out, which VELORA's open dialog tells; on its own it
+// tells them.
+TEST_F(ReportList, OnlyAViewerStartedOnItsOwnTellsTheFilesItLeavesOut)
+{
+    reportdrive::WriteFile(driveC + "/VELORA/PROJECTS/GARBAGE/GARBAGE.VLP", std::string(2048, '\x9C'));
+    const struct {
+        const char* commandLine;
+        size_t told;
+    } starts[] = {{"/VL", 0}, {"", 1}};
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.commandLine);
+        if (start.told)
+            program.AnswerMessageBox("is not a project file this program can read", IDOK);
+        ASSERT_TRUE(Start(start.commandLine));
+        // Review Results reads the list again.
+        frame->SendMessage(WM_NAVIGATE, 0, 0);
+        program.PumpUntilIdle();
+        EXPECT_EQ(ProjectList.GetCount(), 6) << "every project but the one that is none";
+        EXPECT_EQ(program.MessageBoxesShown().size(), start.told);
+        Stop();
+        ResetViewerState();
+    }
 }
 
 TEST_F(ReportList, AMissingReportFolderGivesAnEmptyListAndAnUnreadableProjectIsReported)
@@ -270,7 +333,9 @@ TEST_F(ReportList, AMissingReportFolderGivesAnEmptyListAndAnUnreadableProjectIsR
     EXPECT_EQ(view->GetSelectedReport(), nullptr);
     for (int slot = 0; slot < FileChoiceCount; ++slot)
         EXPECT_FALSE(view->FileChoice(slot).IsWindowVisible());
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{Unreadable("c:\\velora\\projects\\golden\\bad\\bad.vlp")});
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{projectfiles::Told("c:\\velora\\projects\\golden\\bad\\bad.vlp",
+                                                          "its version at line 1 is not a whole number")});
     EXPECT_EQ(ProjectList.GetCount(), 6) << "every project but the bad one, each once";
     EXPECT_EQ(Snapshot(), before);
 }

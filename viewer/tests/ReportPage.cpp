@@ -765,6 +765,43 @@ TEST_F(ReportView, SaveNamesTheReportAndWritesItIntoTheReportFolder)
         << "the shipped report stays as it was";
 }
 
+// Save As cancelled at its file step gives back what Edit Report took: the
+// report keeps its name and descriptions, Edit Report shows them again, and
+// nothing is written.
+TEST_F(ReportView, SaveAsCancelledAtItsFileStepGivesBackTheNameAndDescriptions)
+{
+    ASSERT_NE(View("Monthly Loads"), nullptr);
+    CLumiraDoc* document = Document();
+    const std::string name = document->m_header.Name.str(), first = document->m_header.Description[0].str();
+    const auto before = Snapshot();
+    program.WhenWindowAppears("Edit Report", [](HWND dialog) {
+        SetDlgItemText(dialog, IDC_REPORT_NAME, "My monthly");
+        SetDlgItemText(dialog, IDC_REPORT_DESCRIPTION1, "Typed before the file was chosen");
+        PostMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    bool asked = false;
+    program.WhenWindowAppears("Save As", [&](HWND dialog) {
+        asked = true;
+        PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(document->m_header.Name.str(), name);
+    EXPECT_EQ(document->m_header.Description[0].str(), first);
+    EXPECT_EQ(Snapshot(), before) << "nothing was written";
+
+    std::string shown;
+    program.WhenWindowAppears("Edit Report", [&](HWND dialog) {
+        char text[64] = "";
+        GetDlgItemText(dialog, IDC_REPORT_NAME, text, sizeof text);
+        shown = text;
+        PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    Command(ID_FILE_SAVE_AS);
+    EXPECT_EQ(shown, name);
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+}
+
 TEST_F(ReportView, SpaceLoadsRepeatsItsSecondPageForEverySpaceOfTheRun)
 {
     CReportView* view = View("Space Loads");

@@ -1,8 +1,10 @@
 // The table drawn through the kit: its grid of columns and rows, decimals
-// and grand totals, and the frame of a table without data.
+// and grand totals, the frame of a table without data, and its titles (and
+// a graph's) one under the other.
 #include "drawingfixture.h"
 
 #include "draw/tabledraw.h"
+#include "draw/textitems.h"
 
 #include <set>
 
@@ -145,4 +147,64 @@ TEST_F(TableDrawing, WithoutDataTheTitlesAndTheTwoLinesAtATenthAreDrawn)
     EXPECT_FALSE(DrawTableLine(0, 0, 1, 1, table->m_rightOfRowTitles));
     table->Draw();
     EXPECT_EQ(Calls(Line).size(), 1u);
+}
+
+// A table's and a graph's two titles at their places, unless the second
+// would cover the first: then it stands right under it, and a table's frame
+// starts under both. Titles side by side stay where they are.
+TEST_F(TableDrawing, TheSecondTitleStandsUnderTheFirstItWouldCover)
+{
+    struct Case {
+        const char* what;
+        bool graph;
+        double firstX, secondX, secondY; // the first at 0.98, its default
+        bool moved;
+    };
+    const Case cases[] = {
+        {"a table's titles at their defaults", false, 0.5, 0.5, 0.96, true},
+        {"a graph's titles at their defaults", true, 0.5, 0.5, 0.94, false},
+        {"a table's titles on one line, side by side", false, 0.8, 0.2, 0.98, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<CLumiraObject> object;
+        if (c.graph)
+            object = std::make_unique<CLumiraGraph>("G", 0.0, 0.0, 1.0, 1.0);
+        else
+            object = Table();
+        object->m_title1.text = "Building";
+        object->m_title1.x = c.firstX;
+        object->m_title2.text = "My second title";
+        object->m_title2.x = c.secondX;
+        object->m_title2.y = c.secondY;
+        log.clear();
+        object->Draw();
+        // Each title where the kit drew it, and what it covered there.
+        auto drawn = [&](const TextItem& title) {
+            for (const KitCall& call : Calls(Text))
+                if (call.texts.at(0) == title.text.str()) {
+                    TextItem at = title;
+                    at.x = call.numbers[0] / W;
+                    at.y = call.numbers[1] / H;
+                    return GetTextItemRect(W, H, at);
+                }
+            ADD_FAILURE() << "not drawn: " << title.text.str();
+            return KitRect{};
+        };
+        const KitRect first = drawn(object->m_title1), second = drawn(object->m_title2);
+        EXPECT_EQ(first, GetTextItemRect(W, H, object->m_title1)) << "the first at its place";
+        const bool apart =
+            second.right <= first.left || first.right <= second.left || second.top <= first.bottom;
+        EXPECT_TRUE(apart) << "the second covers the first";
+        EXPECT_EQ(second == GetTextItemRect(W, H, object->m_title2), !c.moved);
+        if (c.moved) {
+            EXPECT_NEAR(second.top, first.bottom, 1) << "right under the first";
+        }
+        if (!c.graph) {
+            const auto lines = Calls(Line);
+            ASSERT_FALSE(lines.empty());
+            EXPECT_LT(lines[0].numbers[1], std::min(first.bottom, second.bottom))
+                << "the frame under the titles";
+        }
+    }
 }

@@ -332,14 +332,15 @@ TEST_F(ProjectFile, ATruncatedFileIsNamedWithWhereItEndsAndLeavesTheDocumentAsIt
         size_t length;
         std::string message;
     } cases[] = {
-        {"before the title, which the pre-scan reads", text.find("\"Small"),
-         cut +
-             "4, before all the values of its section \"File Version, Project Title, Creation Date/Time\"."},
+        // Cut in its header, or empty, it is no project file, as the lists say.
+        {"before the title", text.find("\"Small"),
+         "The file T:\\PROJ.VLP is not a project file this program can read (it ends at line 4, before its "
+         "title)."},
         {"at a section's header", text.find("Weather File"),
          cut + "18, before all the values of its section \"Weather File Information\"."},
         {"within a line", text.find("    1500,"),
          cut + "34, before all the values of its section \"Building 3-D Diagram Information\"."},
-        {"empty", 0, "The project file T:\\PROJ.VLP is empty."},
+        {"empty", 0, "The file T:\\PROJ.VLP is not a project file this program can read (it is empty)."},
     };
     for (const auto& c : cases) {
         for (BOOL modified : {FALSE, TRUE}) {

@@ -85,13 +85,12 @@ TEST_F(ProjectListLoad, AnUnreadableFileIsReportedOncePerRunAndSkipped)
     Project("PROJECTS/ONE/ONE.VLP", "One");
     Project("PROJECTS/TWO/TWO.VLP", "Two");
     scratch.Write("PROJECTS/BAD/BAD.VLP", "       4,\r\n\"Cut");
-    auto told = [](const std::string& path) {
-        return "The file " + path +
-               " is not a project file this program can read; it is left out of the "
-               "list of projects.";
+    auto told = [](const std::string& path, const std::string& why) {
+        return "The file " + path + " is not a project file this program can read (" + why +
+               "); it is left out of the list of projects.";
     };
-    const std::string bad = told("t:\\projects\\bad\\bad.vlp");
-    const std::string one = told("t:\\projects\\one\\one.vlp");
+    const std::string bad = told("t:\\projects\\bad\\bad.vlp", "it ends at line 2, within its title");
+    const std::string one = told("t:\\projects\\one\\one.vlp", "it ends at line 1, before its title");
     using Texts = std::vector<std::string>;
     // The load itself shows no box: what it found waits for the open dialog.
     auto load = [this] {

@@ -270,6 +270,42 @@ TEST_F(SampleValues, TheMonthAndDayRuleComparesTheEntryWithItsPartnerInTheList)
     }
 }
 
+// The run period's beginning and end are dates as a schedule's are: the
+// sample's year runs from January 1 to December 31.
+TEST_F(SampleValues, TheRunPeriodsBeginningAndEndAreRefusedOnADayTheirMonthLacks)
+{
+    LONG runPeriod = Command("RUN-PERIOD");
+    ASSERT_TRUE(SETACTIVEVYNREFERENCE(GETVYNFIRSTREFERENCEINDEX(runPeriod), 0, 1));
+    const std::string head = "Range Checking Violation for Run Period 'Year' ";
+    const struct {
+        const char* keyword;
+        float value;
+        int16_t accepted;
+        std::string message;
+    } cases[] = {
+        {"END-MONTH", 6, 0,
+         head + "END-MONTH:\nError:  Before selection of this month, the day value must be <= 30"},
+        {"END-MONTH", 7, 1, ""},
+        {"BEGIN-DAY", 31, 1, ""},  // January
+        {"BEGIN-MONTH", 2, 1, ""}, // day 1
+    };
+    for (const auto& c : cases) {
+        CString message = "left over";
+        EXPECT_EQ(CheckValueRange(runPeriod, Keyword("RUN-PERIOD", c.keyword), c.value, 0, message, 0),
+                  c.accepted)
+            << c.keyword << " " << c.value;
+        EXPECT_EQ(Text(message), c.message) << c.keyword << " " << c.value;
+    }
+    // The day checked against the month stored.
+    const LONG endMonth = Keyword("RUN-PERIOD", "END-MONTH");
+    float june = 6;
+    ASSERT_GT(VYNSETDATA(runPeriod, endMonth, &june, -1, 0, 0, 1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1), 0);
+    CString message;
+    EXPECT_EQ(CheckValueRange(runPeriod, Keyword("RUN-PERIOD", "END-DAY"), 31, 0, message, 0), 0);
+    EXPECT_EQ(Text(message), head + "END-DAY:\nError:  Input value must be <= 30");
+    EXPECT_EQ(CheckValueRange(runPeriod, Keyword("RUN-PERIOD", "END-DAY"), 30, 0, message, 0), 1);
+}
+
 TEST_F(SampleValues, ACautionIsAcceptedAndWordedOnlyWhenCautionsAreShown)
 {
     LONG command = Command("BUILD-PARAMETERS");

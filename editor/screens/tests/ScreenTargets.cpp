@@ -273,12 +273,18 @@ TEST_F(ScreenTargets, EditProjectDataOpensTheProjectDataDialog)
     EXPECT_TRUE(opened);
 }
 
+// The user library's list, which shows and stores the library's file name.
+constexpr int16_t UserLibraryBox = 31515;
+
 // The type a control reads a project setting as: check boxes and radio
-// buttons a 16-bit value, combo boxes the 16-bit index they store, edits and
-// values shown by the configuration's data type (0 text, 1 int16, 3 float,
-// any other a double), as do the conditions of cases.
-ProjectDataType TypeReadBy(int16_t recordType, int16_t dataType)
+// buttons a 16-bit value, combo boxes the 16-bit index they store (but the
+// user library's list, text), edits and values shown by the configuration's
+// data type (0 text, 1 int16, 3 float, any other a double), as do the
+// conditions of cases.
+ProjectDataType TypeReadBy(int16_t recordType, int16_t id, int16_t dataType)
 {
+    if (recordType == PX_COMBO && id == UserLibraryBox)
+        return ProjectDataType::String;
     switch (recordType) {
     case PX_CHECKBOX:
     case PX_RADIOFIRST:
@@ -302,18 +308,19 @@ const char* TypeName(ProjectDataType type)
 TEST_F(ScreenTargets, EveryProjectSettingBindingReadsTheSettingWithItsType)
 {
     int checked = 0;
-    auto check = [&](const std::string& what, int16_t recordType, int16_t setting, int16_t dataType) {
+    auto check = [&](const std::string& what, int16_t recordType, int16_t id, int16_t setting,
+                     int16_t dataType) {
         ++checked;
         ProjectDataType stored = CVeloraDoc::GetProjectDataType(setting);
         EXPECT_NE(stored, ProjectDataType::None) << what << ": no project setting " << setting;
         if (stored == ProjectDataType::None)
             return;
         // A combo box of a setting stores its index only for data type 1.
-        if (recordType == PX_COMBO) {
+        if (recordType == PX_COMBO && id != UserLibraryBox) {
             EXPECT_EQ(dataType, 1) << what << ": a combo box of setting " << setting
                                    << " neither shows nor stores it unless its data type is 1";
         }
-        ProjectDataType read = TypeReadBy(recordType, dataType);
+        ProjectDataType read = TypeReadBy(recordType, id, dataType);
         EXPECT_EQ(read, stored) << what << " reads setting " << setting << " as " << TypeName(read)
                                 << ", the document stores " << TypeName(stored);
     };
@@ -329,7 +336,8 @@ TEST_F(ScreenTargets, EveryProjectSettingBindingReadsTheSettingWithItsType)
             case PX_RADIONEXT:
             case PX_STATIC:
                 if (record.m_nCommand == 0 && record.m_nKeyword > 0)
-                    check("record " + RecordName(record), record.m_nType, record.m_nKeyword, record.m_nDataType);
+                    check("record " + RecordName(record), record.m_nType, record.m_nID, record.m_nKeyword,
+                          record.m_nDataType);
                 break;
             default:
                 break; // grids, graphs and map combo boxes name configurations of their own
@@ -337,7 +345,7 @@ TEST_F(ScreenTargets, EveryProjectSettingBindingReadsTheSettingWithItsType)
         });
         ForEachCondition(*screen.root, [&](const CPXExpression& condition) {
             if (condition.m_nCommand == 0 && condition.m_nKeyword > 0)
-                check("a case condition", PX_CASE, condition.m_nKeyword, condition.m_nDataType);
+                check("a case condition", PX_CASE, 0, condition.m_nKeyword, condition.m_nDataType);
         });
     }
     EXPECT_GT(checked, 0) << "no project-setting bindings were found";

@@ -37,42 +37,76 @@ double LineWidth(Kit& kit, int pattern)
     return page.window || pattern % 5 != 0 ? 0 : page.height / 1000.0;
 }
 
+// A point's symbol by its code (then repeating every 14): 0 plus sign, 1
+// times sign, 2 triangle, 3 solid triangle, 4 inverse triangle, 5 solid
+// inverse triangle, 6 square, 7 filled square, 8 diamond, 9 filled diamond,
+// 10 custom square and 11 custom diamond (each with a plus sign inside,
+// from side to side or from corner to corner), 12 circle, 13 filled circle.
+// A negative code draws none.
 void DrawSymbol(Kit& kit, Point at, int symbol, COLORREF colour)
 {
-    if (symbol <= 0)
+    if (symbol < 0)
         return;
-    double r = kit.CharacterHeight() * 0.3;
-    Item item;
-    item.kind = Item::Kind::Shape;
-    item.lineColour = colour;
-    switch ((symbol - 1) % 6) {
+    const double r = kit.CharacterHeight() * 0.3;
+    auto shape = [&](std::vector<Point> points, bool filled) {
+        Item item;
+        item.kind = Item::Kind::Shape;
+        item.points = std::move(points);
+        item.lineColour = colour;
+        if (filled)
+            item.fill = colour;
+        kit.Add(std::move(item));
+    };
+    auto lines = [&](std::vector<Point> points) {
+        Item item;
+        item.points = std::move(points);
+        item.lineColour = colour;
+        kit.Add(std::move(item));
+    };
+    const Point left{at.x - r, at.y}, right{at.x + r, at.y}, top{at.x, at.y + r}, bottom{at.x, at.y - r};
+    const Point lowerLeft{at.x - r, at.y - r}, lowerRight{at.x + r, at.y - r};
+    const Point upperLeft{at.x - r, at.y + r}, upperRight{at.x + r, at.y + r};
+    const std::vector<Point> plus{left, right, at, top, bottom};
+    const std::vector<Point> square{lowerLeft, lowerRight, upperRight, upperLeft};
+    const std::vector<Point> diamond{bottom, right, top, left};
+    const int code = symbol % 14;
+    const bool filled = code % 2 == 1;
+    switch (code) {
     case 0:
-        item.points = {
-            {at.x - r, at.y - r}, {at.x + r, at.y - r}, {at.x + r, at.y + r}, {at.x - r, at.y + r}};
+        lines(plus);
         break;
     case 1:
-        for (int a = 0; a < 16; ++a)
-            item.points.push_back({at.x + r * std::cos(a * M_PI / 8), at.y + r * std::sin(a * M_PI / 8)});
+        lines({lowerLeft, upperRight, at, upperLeft, lowerRight});
         break;
     case 2:
-        item.points = {{at.x - r, at.y - r}, {at.x + r, at.y - r}, {at.x, at.y + r}};
-        break;
     case 3:
-        item.points = {{at.x, at.y - r}, {at.x + r, at.y}, {at.x, at.y + r}, {at.x - r, at.y}};
+        shape({lowerLeft, lowerRight, top}, filled);
         break;
     case 4:
-        item.kind = Item::Kind::Lines;
-        item.points = {
-            {at.x - r, at.y - r}, {at.x + r, at.y + r}, at, {at.x - r, at.y + r}, {at.x + r, at.y - r}};
+    case 5:
+        shape({upperLeft, upperRight, bottom}, filled);
         break;
-    default:
-        item.kind = Item::Kind::Lines;
-        item.points = {{at.x - r, at.y}, {at.x + r, at.y}, at, {at.x, at.y + r}, {at.x, at.y - r}};
+    case 6:
+    case 7:
+        shape(square, filled);
+        break;
+    case 8:
+    case 9:
+        shape(diamond, filled);
+        break;
+    case 10:
+    case 11:
+        shape(code == 10 ? square : diamond, false);
+        lines(plus);
+        break;
+    default: {
+        std::vector<Point> circle;
+        for (int a = 0; a < 16; ++a)
+            circle.push_back({at.x + r * std::cos(a * M_PI / 8), at.y + r * std::sin(a * M_PI / 8)});
+        shape(std::move(circle), filled);
         break;
     }
-    if (item.kind == Item::Kind::Shape)
-        item.fill = colour;
-    kit.Add(std::move(item));
+    }
 }
 
 // The lines of one series, broken where values are missing.
@@ -267,7 +301,8 @@ void DrawScatter(Kit& kit, const ChartLayout& chart)
     int first = data.columns >= 2 ? 1 : 0;
     for (int k = first; k < data.columns; ++k) {
         COLORREF colour = kit.Colour(data.Colour(k));
-        int symbol = std::max<int>(data.Symbol(k), 1);
+        // A scatter's points are its symbols: a series given none has the first.
+        int symbol = std::max<int>(data.Symbol(k), 0);
         for (int i = 0; i < data.rows; ++i) {
             if (data.Missing(i, k) || (first && data.Missing(i, 0)))
                 continue;

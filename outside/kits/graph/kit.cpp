@@ -55,7 +55,8 @@ std::int16_t ChartData::Pattern(int series) const
 
 std::int16_t ChartData::Symbol(int series) const
 {
-    return Entry(symbols, series, 0);
+    // A series given no symbol has none.
+    return Entry(symbols, series, -1);
 }
 
 Kit& Kit::Instance()

@@ -142,6 +142,11 @@ std::unique_ptr<HostWindow> HostWindow::Open(std::string_view title, std::string
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+    // The terminate and interrupt signals end the program as they end it
+    // without a host window. SDL would make them a request to close the
+    // active window, which a box that is up answers by staying, so that a
+    // program at a box could not be ended short of killing it.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error)
             *error = SDL_GetError();

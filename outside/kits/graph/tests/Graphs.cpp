@@ -19,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -151,28 +152,19 @@ Drawing TakeDrawing()
     return drawing;
 }
 
-// The page played into a bitmap of `width` pixels, as a view plays it.
+// The page played into a bitmap of `width` pixels, as a view plays it; or a
+// square of it, `size` page units from (left, bottom), into one of `pixels`
+// either way, to see small things large.
 class Played {
 public:
     Played(double pageWidth, double pageHeight, int width)
-        : m_width(width), m_height(static_cast<int>(width * pageHeight / pageWidth))
+        : Played(pageWidth, pageHeight, 0, 0, width / pageWidth, width,
+                 static_cast<int>(width * pageHeight / pageWidth))
     {
-        HDC screen = GetDC(HWND());
-        m_dc = CreateCompatibleDC(screen);
-        m_bitmap = CreateCompatibleBitmap(screen, m_width, m_height);
-        ReleaseDC(HWND(), screen);
-        m_old = SelectObject(m_dc, m_bitmap);
-        RECT all{0, 0, static_cast<std::int16_t>(m_width), static_cast<std::int16_t>(m_height)};
-        FillRect(m_dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
-        SetMapMode(m_dc, MM_ISOTROPIC);
-        SetWindowExt(m_dc, static_cast<int>(pageWidth), static_cast<int>(pageHeight));
-        SetViewportExt(m_dc, m_width, m_height);
-        HMETAFILE metafile = Call<TakeDrawingProc>(entry::TakeDrawing)(0);
-        PlayMetaFile(m_dc, metafile);
-        DeleteMetaFile(metafile);
-        // Back to pixels: the metafile brought its own window origin.
-        SetMapMode(m_dc, MM_TEXT);
-        SetWindowOrg(m_dc, 0, 0);
+    }
+    Played(double pageWidth, double pageHeight, double left, double bottom, double size, int pixels)
+        : Played(pageWidth, pageHeight, left, pageHeight - bottom - size, pixels / size, pixels, pixels)
+    {
     }
     ~Played()
     {
@@ -183,11 +175,38 @@ public:
     // The pixel at a place of the page (fractions, y upwards).
     COLORREF At(double x, double y) const
     {
-        return GetPixel(m_dc, static_cast<int>(x * m_width), static_cast<int>((1 - y) * m_height));
+        return GetPixel(m_dc, static_cast<int>((x * m_pageWidth - m_left) * m_scale),
+                        static_cast<int>(((1 - y) * m_pageHeight - m_fromTop) * m_scale));
     }
 
 private:
-    int m_width, m_height;
+    // The part of the page from `left` and `fromTop` (page units) at `scale`
+    // pixels to the unit.
+    Played(double pageWidth, double pageHeight, double left, double fromTop, double scale, int width,
+           int height)
+        : m_pageWidth(pageWidth), m_pageHeight(pageHeight), m_left(left), m_fromTop(fromTop), m_scale(scale)
+    {
+        HDC screen = GetDC(HWND());
+        m_dc = CreateCompatibleDC(screen);
+        m_bitmap = CreateCompatibleBitmap(screen, width, height);
+        ReleaseDC(HWND(), screen);
+        m_old = SelectObject(m_dc, m_bitmap);
+        RECT all{0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
+        FillRect(m_dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+        SetMapMode(m_dc, MM_ISOTROPIC);
+        SetWindowExt(m_dc, static_cast<int>(pageWidth), static_cast<int>(pageHeight));
+        SetViewportExt(m_dc, static_cast<int>(pageWidth * scale), static_cast<int>(pageHeight * scale));
+        SetViewportOrg(m_dc, -static_cast<int>(left * scale), -static_cast<int>(fromTop * scale));
+        HMETAFILE metafile = Call<TakeDrawingProc>(entry::TakeDrawing)(0);
+        PlayMetaFile(m_dc, metafile);
+        DeleteMetaFile(metafile);
+        // Back to pixels: the metafile brought its own window origin.
+        SetMapMode(m_dc, MM_TEXT);
+        SetWindowOrg(m_dc, 0, 0);
+        SetViewportOrg(m_dc, 0, 0);
+    }
+
+    double m_pageWidth, m_pageHeight, m_left, m_fromTop, m_scale;
     HDC m_dc;
     HBITMAP m_bitmap;
     HGDIOBJ m_old;
@@ -406,6 +425,84 @@ TEST_F(Graphs, EachShapeIsFilledAsItAsksWhateverTheShapeBeforeItAsked)
         const double middle = gap + double(k) * (size + gap) + size / 2;
         EXPECT_EQ(played.At(middle / X, (1000 + size / 2) / Y) & 0xFFFFFF, boxes[k].inside);
     }
+}
+
+// Each of the 14 symbols of a line chart's points, drawn alone and seen
+// large: ink where its name puts a line or a fill, paper where it puts none
+// (places in radii of the symbol from its point, y upwards), and no two
+// alike.
+TEST_F(Graphs, EachSymbolIsDrawnAsItsNameSays)
+{
+    struct Spot {
+        double x, y;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Spot> ink, paper;
+    };
+    const Case cases[] = {
+        {"Plus Sign", {{0.6, 0}, {-0.6, 0}, {0, 0.6}, {0, -0.6}}, {{0.5, 0.5}, {-0.5, -0.5}, {0.95, 0.95}}},
+        {"Times Sign", {{0.5, 0.5}, {-0.5, 0.5}, {0.5, -0.5}, {-0.5, -0.5}}, {{0.6, 0}, {0, 0.6}, {0, -0.6}}},
+        {"Triangle", {{0, -1}, {0.7, -1}, {0, 0.9}}, {{0, -0.3}, {0.7, 1}, {-0.7, 1}}},
+        {"Solid Triangle", {{0, -1}, {0.7, -1}, {0, -0.3}, {0, 0.5}}, {{0.7, 1}, {-0.7, 1}, {0.8, 0.2}}},
+        {"Inverse Triangle", {{0, 1}, {0.7, 1}, {0, -0.9}}, {{0, 0.3}, {0.7, -1}, {-0.7, -1}}},
+        {"Solid Inverse Triangle",
+         {{0, 1}, {0.7, 1}, {0, 0.3}, {0, -0.5}},
+         {{0.7, -1}, {-0.7, -1}, {0.8, -0.2}}},
+        {"Square", {{1, 1}, {1, 0}, {0, -1}, {-1, -1}}, {{0, 0}, {0.5, 0.5}, {0.3, -0.4}}},
+        {"Filled Square", {{1, 1}, {0, 0}, {0.5, 0.5}, {-0.6, -0.6}}, {{1.3, 0}, {0, 1.3}}},
+        {"Diamond", {{1, 0}, {0, 1}, {0.5, 0.5}, {-0.5, -0.5}}, {{0, 0}, {0.2, 0.2}, {0.9, 0.9}}},
+        {"Filled Diamond", {{1, 0}, {0, 0}, {0.3, 0.3}, {-0.3, 0.3}}, {{0.9, 0.9}, {-0.9, -0.9}}},
+        {"Custom Square", {{1, 1}, {-1, -1}, {0, 0.6}, {0.6, 0}}, {{0.5, 0.5}, {-0.5, -0.5}}},
+        {"Custom Diamond",
+         {{1, 0}, {0, 1}, {0.5, 0.5}, {0, 0.6}, {0.6, 0}},
+         {{0.25, 0.25}, {-0.25, -0.25}, {0.9, 0.9}}},
+        {"Circle", {{1, 0}, {0, 1}, {0.7, 0.7}, {-0.7, -0.7}}, {{0, 0}, {0.3, 0.3}, {0.95, 0.95}}},
+        {"Filled Circle", {{1, 0}, {0, 0}, {0.5, 0.5}, {-0.5, -0.3}}, {{0.95, 0.95}, {-0.95, -0.95}}},
+    };
+    constexpr int Pixels = 96; // the square of four radii a side
+    std::set<std::string> pictures;
+    for (std::size_t code = 0; code < std::size(cases); ++code) {
+        const Case& c = cases[code];
+        SCOPED_TRACE(c.name);
+        OpenReportPage(0, 0, 1, 1);
+        const double r = *Call<CharacterSizeProc>(CharacterHeight)() * 0.3;
+        const Spot at{X / 2, Y / 2};
+        const double value = 0;
+        const int16 symbol = static_cast<int16>(code), black = 0;
+        Call<BeginDrawingProc>(BeginDrawing)();
+        Call<DataSizeProc>(DataSize)(1, 1);
+        Call<ValuesProc>(entry::Values)(1, 1, &value);
+        Call<WordsProc>(entry::Colours)(1, &black);
+        Call<WordsProc>(entry::Symbols)(1, &symbol);
+        ASSERT_EQ(Call<LinesProc>(entry::Lines)(at.x, at.y, 1000, 97, 0), 0);
+        Played played(X, Y, at.x - 2 * r, at.y - 2 * r, 4 * r, Pixels);
+        // Ink anywhere in the three pixels across a place, or none there.
+        auto inked = [&](Spot p) {
+            int ink = 0;
+            for (int dx = -1; dx <= 1; ++dx)
+                for (int dy = -1; dy <= 1; ++dy)
+                    ink += (played.At((at.x + p.x * r) / X + dx * 4 * r / Pixels / X,
+                                      (at.y + p.y * r) / Y + dy * 4 * r / Pixels / Y) &
+                            0xFFFFFF) != RGB(255, 255, 255);
+            return ink;
+        };
+        for (Spot p : c.ink)
+            EXPECT_GT(inked(p), 0) << "ink at " << p.x << ", " << p.y;
+        for (Spot p : c.paper)
+            EXPECT_EQ(inked(p), 0) << "paper at " << p.x << ", " << p.y;
+        std::string picture;
+        for (int y = 0; y < Pixels; ++y)
+            for (int x = 0; x < Pixels; ++x)
+                picture += (played.At((at.x - 2 * r + (x + 0.5) * 4 * r / Pixels) / X,
+                                      (at.y + 2 * r - (y + 0.5) * 4 * r / Pixels) / Y) &
+                            0xFFFFFF) == RGB(255, 255, 255)
+                               ? '.'
+                               : '#';
+        pictures.insert(picture);
+        Call<ClosePageProc>(ClosePage)(page);
+    }
+    EXPECT_EQ(pictures.size(), std::size(cases)) << "each symbol its own shape";
 }
 
 TEST_F(Graphs, ALineBreaksWhereAValueIsMissingOrFlaggedMissing)
@@ -702,8 +799,8 @@ TEST_F(Graphs, AGraphOnAWindowDrawsTheConstructionGraphIntoTheWindow)
     const double left = 0.09 * W, bottom = 0.25 * H, length = 0.86 * W, up = 0.65 * H;
     ASSERT_EQ(Call<AxisProc>(entry::Axis)(left, bottom, length, 0.034 * H, 20, 0, 2, 0), 0);
     ASSERT_EQ(Call<AxisProc>(entry::Axis)(left, bottom, up, 0.011 * W, 4, 0, 6, 0), 0);
-    Call<NumberLabelsProc>(NumbersAlongX)(left + length / 20, bottom - 0.09 * H, length / 20, 0.0, 0.0, 0.0,
-                                          1.0, 0, 20, 3, 2, 0);
+    Call<NumberLabelsProc>(NumbersAlongX)(left, bottom - 0.09 * H, length / 20, 0.0, 0.0, 0.0, 1.0, 0, 21, 3,
+                                          2, 0);
     Call<NumberLabelsProc>(NumbersAlongY)(0.075 * W, bottom - 0.015 * H, up / 4, 0.0, 0.0, 0.0, 5.0, 2, 5, 3,
                                           12, 0);
     std::vector<double> values;
@@ -726,7 +823,14 @@ TEST_F(Graphs, AGraphOnAWindowDrawsTheConstructionGraphIntoTheWindow)
     Drawing drawing = TakeDrawing();
     EXPECT_TRUE(drawing.HasLine({Units(left), Units(bottom)}, {Units(left + length), Units(bottom)}));
     EXPECT_TRUE(drawing.HasLine({Units(left), Units(bottom)}, {Units(left), Units(bottom + up)}));
-    EXPECT_TRUE(drawing.HasText("19")) << "the hour labels count from 0, one division in";
+    // Hour 0 under the axis's first tick, hour 20 under its last.
+    for (int hour : {0, 20}) {
+        const auto at = std::find(drawing.texts.begin(), drawing.texts.end(), std::to_string(hour));
+        ASSERT_NE(at, drawing.texts.end()) << hour;
+        EXPECT_NEAR(drawing.textPlaces[static_cast<std::size_t>(at - drawing.texts.begin())].x,
+                    left + hour * length / 20, 1)
+            << hour;
+    }
     EXPECT_TRUE(drawing.HasText("20.00"));
     EXPECT_TRUE(drawing.HasText("Cumulative Heat Transfer"));
     bool cumulativeLine = false;

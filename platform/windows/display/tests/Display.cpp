@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -763,6 +765,42 @@ TEST_F(DummyHostWindow, AReadableEventSourceEndsTheHostsWait)
     EXPECT_EQ(event.type, SDL_USEREVENT);
     waker.Disarm();
     user::internal::RemoveEventSource(source);
+}
+
+// A window that answers a request to close by staying, as a box that is up may.
+LRESULT StaysOnClose(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return message == WM_CLOSE ? 0 : DefWindowProc(handle, message, wParam, lParam);
+}
+
+// The terminate signal ends a program with a host window at once, as it
+// ends one without: it is no request to close a window, which a window that
+// is up may answer by staying. In a fresh process, which the signal ends.
+TEST(HostWindowDeathTest, TheTerminateSignalEndsTheProgramWhateverItsWindowsDo)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            harness::HeadlessProgram program;
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+            std::unique_ptr<HostWindow> window = HostWindow::Open("test", nullptr);
+            WNDCLASS wc{};
+            wc.lpfnWndProc = StaysOnClose;
+            wc.lpszClassName = "Stays";
+            RegisterClass(&wc);
+            HWND box = CreateWindow("Stays", "Box", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 40, 30,
+                                    200, 100, nullptr, nullptr, nullptr, nullptr);
+            program.PumpUntilIdle();
+            ::raise(SIGTERM);
+            for (int turn = 0; window && turn < 3; ++turn) {
+                window->Wait();
+                program.PumpUntilIdle();
+            }
+            std::_Exit(window && IsWindow(box) ? 0 : 1);
+        },
+        testing::KilledBySignal(SIGTERM), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(DisplayStart, AHostDisplayThatCannotBeOpenedLeavesTheProgramHeadlessWithOneLine)

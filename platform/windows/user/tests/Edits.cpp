@@ -157,6 +157,7 @@ struct KeyCase {
     std::vector<Act> acts;
     const char* expected;
     int expectedStart, expectedEnd; // the selection, in EM_GETSEL's order
+    int limit = 0;                  // EM_LIMITTEXT's, when above 0
 };
 
 void RunKeyCases(Edits& test, harness::HeadlessProgram& program, HWND parent,
@@ -166,6 +167,8 @@ void RunKeyCases(Edits& test, harness::HeadlessProgram& program, HWND parent,
     for (const KeyCase& c : cases) {
         HWND edit = CreateWindow("edit", c.text, WS_CHILD | WS_VISIBLE | WS_BORDER | c.style, 10, 10, 200,
                                  100, parent, HMENU(static_cast<WORD>(++id)), nullptr, nullptr);
+        if (c.limit > 0)
+            SendMessage(edit, EM_LIMITTEXT, static_cast<WPARAM>(c.limit), 0);
         SetFocus(edit);
         SetSelection(edit, c.selectionStart, c.selectionEnd);
         Perform(program, c.acts);
@@ -256,6 +259,11 @@ TEST_F(Edits, KeysEditAndSelectTheTextOfASingleLineEdit)
              0,
              3},
             {"enter and tab are no text", plain, "ab", 2, 2, {K(VK_RETURN), K(VK_TAB)}, "ab", 2, 2},
+            // The limit counts the selection as gone: what the typing leaves
+            // is what must fit.
+            {"a full text selected is typed over", plain, "abcd", 0, 4, {Type("XY")}, "XY", 2, 2, 4},
+            {"a selection makes room at the limit", plain, "abcd", 1, 3, {Type("XYZ")}, "aXYd", 3, 3, 4},
+            {"nothing past the limit", plain, "abcd", 4, 4, {Type("X")}, "abcd", 4, 4, 4},
         });
 }
 
@@ -419,6 +427,7 @@ TEST_F(Edits, TheClipboardKeysCutCopyAndPaste)
         std::vector<Act> acts;
         const char* text;
         const char* clipboard;
+        int limit = 0; // EM_LIMITTEXT's, when above 0
     };
     const Case cases[] = {
         {"ctrl c copies", ES_AUTOHSCROLL, {C('C')}, "abcdef", "bcd"},
@@ -434,10 +443,16 @@ TEST_F(Edits, TheClipboardKeysCutCopyAndPaste)
          {C('X'), C('V')},
          "abcdef",
          "PASTED"},
+        // A paste replaces the selection when the result fits the limit;
+        // past it, as much goes in as fits.
+        {"a paste fits in place of the selection", ES_AUTOHSCROLL, {C('V')}, "aPASTEDef", "PASTED", 9},
+        {"a paste past the limit goes in as far as it fits", ES_AUTOHSCROLL, {C('V')}, "aPASef", "PASTED", 6},
     };
     for (const Case& c : cases) {
         PutOnClipboard("PASTED");
         HWND edit = Make(c.style, "abcdef");
+        if (c.limit > 0)
+            SendMessage(edit, EM_LIMITTEXT, static_cast<WPARAM>(c.limit), 0);
         SetFocus(edit);
         SetSelection(edit, 1, 4);
         Perform(program, c.acts);

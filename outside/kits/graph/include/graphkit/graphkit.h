@@ -16,8 +16,12 @@
 //  - line patterns 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot (then
 //    repeating); fill patterns 0 solid, 1 to 6 hatches (horizontal, vertical,
 //    two diagonals, cross, diagonal cross) in the colour over white;
-//  - symbols 0 none, 1 square, 2 circle, 3 triangle, 4 diamond, 5 cross,
-//    6 plus (then repeating from 1);
+//  - symbols 0 plus sign, 1 times sign, 2 triangle, 3 solid triangle, 4
+//    inverse triangle, 5 solid inverse triangle, 6 square, 7 filled square,
+//    8 diamond, 9 filled diamond, 10 custom square, 11 custom diamond (each
+//    with a plus sign inside), 12 circle, 13 filled circle (then repeating);
+//    a series given no symbol (entry 142) has none, but in a scatter the
+//    plus sign;
 //  - text alignment bits 2 centred, 4 right (else left); 8 baseline, 16 top
 //    (else bottom); 32 turned +90 degrees, 64 turned -90; others are kept;
 //  - axis kind bit 4: the axis runs upwards (else to the right); bit 2:
