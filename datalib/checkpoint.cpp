@@ -6,9 +6,10 @@
 // read) cannot be put back word by word: before the first such change, each
 // open checkpoint has the model as it was when it began written, with the
 // model's own writer, to the file it was given, for its caller to read
-// back; its directory is made then. The caller removes it. A model read in
-// place of the one a checkpoint began with (a project opened) is not
-// written first: that checkpoint has nothing left to give back.
+// back; its directory is made then, with those above it. The caller
+// removes it. A model read in place of the one a checkpoint began with (a
+// project opened) is not written first: that checkpoint has nothing left to
+// give back.
 #include "processor.h"
 #include "tree.h"
 
@@ -41,12 +42,14 @@ std::vector<Checkpoint>& OpenCheckpoints()
 
 bool writingSnapshots = false;
 
-// The directory a snapshot is written into is made only when one is.
+// The directory a snapshot is written into is made only when one is, with
+// those above it that are missing.
 void MakeDirectoryOf(const std::string& path)
 {
-    const auto slash = path.find_last_of("\\/");
-    if (slash != std::string::npos && slash > 0 && path[slash - 1] != ':')
-        _mkdir(path.substr(0, slash).c_str());
+    for (auto slash = path.find_first_of("\\/"); slash != std::string::npos;
+         slash = path.find_first_of("\\/", slash + 1))
+        if (slash > 0 && path[slash - 1] != ':')
+            _mkdir(path.substr(0, slash).c_str());
 }
 
 } // namespace

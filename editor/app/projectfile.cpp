@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <unistd.h>
 #include <vector>
 
 using velora::CTextRecordFile;
@@ -421,11 +422,13 @@ CString CVeloraDoc::SnapshotPath(int32_t depth)
 {
     // The system's place for temporary files (TEMP, else the root of C:), as
     // GetTempFileName names a file there; the number given, nothing is made.
+    // Two editors may run on one drive C: each has a directory of its own,
+    // named by its process number.
     char temporary[144] = {};
     GetTempFileName(0, "VLC", 1, temporary);
     CString name;
-    name.Format("%s~VELORA\\CANCEL%02d.INP", static_cast<LPCSTR>(DriveAndDirectory(temporary)),
-                static_cast<int>(depth % 100));
+    name.Format("%s~VELORA\\P%ld\\CANCEL%02d.INP", static_cast<LPCSTR>(DriveAndDirectory(temporary)),
+                static_cast<long>(::getpid()), static_cast<int>(depth % 100));
     return name;
 }
 
@@ -434,11 +437,14 @@ void CVeloraDoc::RemoveSnapshot(const CString& snapshot)
     const CString directory = DriveAndDirectory(snapshot);
     _unlink(snapshot);
     _unlink(directory + "QENVYN.OUT");
-    // Kept while a checkpoint taken before has its picture there.
-    _rmdir(directory.Left(directory.GetLength() - 1));
+    // Each directory is kept while a picture lies in it: one of a checkpoint
+    // taken before, or another editor's.
+    const CString own = directory.Left(directory.GetLength() - 1);
+    if (_rmdir(own) == 0)
+        _rmdir(own.Left(own.ReverseFind('\\')));
 }
 
-void CVeloraDoc::ReadModelBack(const CString& snapshot)
+BOOL CVeloraDoc::ReadModelBack(const CString& snapshot)
 {
     // The active component of each type, by its name: the references of a
     // model read again follow the file.
@@ -454,7 +460,10 @@ void CVeloraDoc::ReadModelBack(const CString& snapshot)
     const CString directory = DriveAndDirectory(snapshot);
     TESSAROINITFILEDIRINFO(directory, engineDirectory, snapshot.Mid(directory.GetLength()));
     auto maximum = static_cast<int32_t>(m_nMaxExprDependencies);
-    READQENVYNINPUTFILE(0, 0, static_cast<int16_t>(maximum >> 16), static_cast<int16_t>(maximum & 0xFFFF));
+    // The picture is the model's own writing: a line refused means the
+    // model read is not the one written.
+    const LONG result = READQENVYNINPUTFILE(0, 0, static_cast<int16_t>(maximum >> 16),
+                                            static_cast<int16_t>(maximum & 0xFFFF));
     TESSAROINITFILEDIRINFO(m_strInputDir, engineDirectory, m_strInputFile);
     RebuildFromModel(TRUE);
     for (const auto& [c, name] : active) {
@@ -463,6 +472,7 @@ void CVeloraDoc::ReadModelBack(const CString& snapshot)
         if (reference > 0)
             SETACTIVEVYNREFERENCE(reference, 0, 1);
     }
+    return result == 0;
 }
 
 void CVeloraDoc::RebuildFromModel(BOOL recalculateGeometry)

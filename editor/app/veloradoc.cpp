@@ -14,6 +14,7 @@
 #include "classlib/frameworkids.h"
 #include "panorix/panorix.h"
 #include "panorix/pxlibrary.h"
+#include "prisma/prisma.h"
 #include "projectheader.h"
 #include "tessaro/tessaro.h"
 #include "win/exports.h"
@@ -316,6 +317,17 @@ template <> constexpr ProjectDataType DataTypeOf<float> = ProjectDataType::Float
 template <> constexpr ProjectDataType DataTypeOf<double> = ProjectDataType::Double;
 template <> constexpr ProjectDataType DataTypeOf<CString> = ProjectDataType::String;
 
+// Whether the two hold another value of a setting the views draw by (the
+// 3-D view's and the plan's).
+bool DrawnSettingsDiffer(ProjectSettings& one, ProjectSettings& other)
+{
+    for (const ProjectSetting& setting : Settings)
+        if (CVeloraDoc::IsDiagramSettingId(setting.id) &&
+            std::visit([&](auto locate) { return !(*locate(one) == *locate(other)); }, setting.storage))
+            return true;
+    return false;
+}
+
 } // namespace
 
 CString WithoutDoubleQuotes(const CString& text)
@@ -555,17 +567,31 @@ void CVeloraDoc::EndCheckpoint(Checkpoint* checkpoint, BOOL giveBack)
 void CVeloraDoc::GiveBack(const Checkpoint& checkpoint, int32_t model)
 {
     const BOOL titleChanged = m_strProjectTitle != checkpoint.settings.m_strProjectTitle;
-    static_cast<ProjectSettings&>(*this) = checkpoint.settings;
-    if (model == 2)
-        ReadModelBack(checkpoint.snapshot);
-    else if (model == -1)
+    ProjectSettings given = checkpoint.settings;
+    const bool drawnChanged = DrawnSettingsDiffer(*this, given);
+    static_cast<ProjectSettings&>(*this) = given;
+    bool asItWas = model != -1;
+    if (model == 2 && !ReadModelBack(checkpoint.snapshot)) {
+        asItWas = false;
+        CString text;
+        text.Format(
+            "The building description could not be put back as it was: its copy %s could not be read "
+            "back, and the building may now lack part of it.  The project is marked as changed; close "
+            "it without saving to keep it as it was last saved.",
+            static_cast<LPCSTR>(checkpoint.snapshot));
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    } else if (model == -1) {
         AfxMessageBox("The building description could not be put back as it was: the changes made to it "
                       "stay.",
                       MB_OK | MB_ICONEXCLAMATION);
-    // The project's own flag as it was; a model read back is one that was
-    // not modified when the project was not.
-    CDocument::SetModifiedFlag(checkpoint.flagged);
-    if (!checkpoint.modified && model != -1)
+    }
+    // The project's own flag as it was, unless the model could not be put
+    // back. A model put back word by word has its fingerprint back, which
+    // says whether it differs from the one saved; one read back from its
+    // picture is the model as it was, not word for word, and as unmodified
+    // as it was.
+    CDocument::SetModifiedFlag(checkpoint.flagged || !asItWas);
+    if (model == 2 && asItWas && !checkpoint.modified)
         SetModifiedFlag(FALSE);
     if (titleChanged) {
         if (!m_strPathName.IsEmpty())
@@ -574,11 +600,16 @@ void CVeloraDoc::GiveBack(const Checkpoint& checkpoint, int32_t model)
             frame->OnUpdateFrameTitle(TRUE);
     }
     // The geometry is worked out again (a dialog that holds its updates off
-    // does so when it closes), and the module shown is made again from what
-    // the model holds now.
+    // does so when it closes), the 3-D data again when the views' settings
+    // changed, and the module shown is made again from what the project
+    // holds now: what the view drew of the settings given back goes.
     if (model == 1)
         RecalculateFrameGeometry();
-    if (model == 1 || model == 2)
+    if (drawnChanged) {
+        THREEDRESETDATA();
+        ResetLookupCaches(0);
+    }
+    if (model == 1 || model == 2 || drawnChanged)
         if (CFrameWnd* frame = MainFrameWindow())
             if (CView* view = frame->GetActiveView())
                 view->PostMessage(WM_REBUILDSCREEN, 0, 0);

@@ -231,13 +231,15 @@ private:
     // EndCheckpoint's giving back, with what the model's checkpoint said.
     void GiveBack(const Checkpoint& checkpoint, int32_t model);
     // The model read back from the picture a checkpoint wrote of it, the
-    // active component of each type kept by its name.
-    void ReadModelBack(const CString& snapshot);
+    // active component of each type kept by its name; FALSE when the
+    // picture could not be read as it was written (the model then holds
+    // what was read of it).
+    BOOL ReadModelBack(const CString& snapshot);
     // Where the checkpoint of that depth has its picture of the model written
-    // when a change needs one: a directory of the editor's own among the
-    // system's temporary files, one file per depth, so that a picture a crash
-    // left behind is written over by the next. Removed with what reading it
-    // back left beside it, and the directory once empty.
+    // when a change needs one: a directory of this running editor's own
+    // among the system's temporary files, one file per depth, so that a
+    // picture a crash left behind is written over by the next. Removed with
+    // what reading it back left beside it, and the directories once empty.
     static CString SnapshotPath(int32_t depth);
     static void RemoveSnapshot(const CString& snapshot);
 

@@ -20,8 +20,9 @@ namespace {
 
 constexpr int ThreeDKinds = 18;
 constexpr const char* KindNames[ThreeDKinds] = {
-    "Floor",   "Space",    "BldgShade", "FixedShade", "ExtWall", "IntWall",     "UndWall", "Roof",    "Ceiling",
-    "ExtFloor", "IntFloor", "UndFloor", "Window",     "Door",    "WinOverhang", "WinFin",  "DoorOverhang", "DoorFin",
+    "Floor",   "Space", "BldgShade",   "FixedShade", "ExtWall",      "IntWall",
+    "UndWall", "Roof",  "Ceiling",     "ExtFloor",   "IntFloor",     "UndFloor",
+    "Window",  "Door",  "WinOverhang", "WinFin",     "DoorOverhang", "DoorFin",
 };
 constexpr const char* ComponentNames[6] = {"Red", "Green", "Blue", "FrameRed", "FrameGreen", "FrameBlue"};
 
@@ -39,8 +40,12 @@ int16_t DisplayFlagSetting(CDocument* document, int i)
 }
 
 // The camera of the building (state 4) or of the plan, and the background.
+// The eye is placed from the target, which the scene centres on itself when
+// it is built: it is built first, so that the first drawing of a scene is
+// the one every later drawing repeats.
 void SetControlData()
 {
+    THREEDSETUPDATA();
     const bool building = CurrentModuleState == 4;
     auto value = [&](int16_t buildingId, int16_t planId) {
         return Setting(CurrentProjectSetting(building ? buildingId : planId));

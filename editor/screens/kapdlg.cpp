@@ -28,6 +28,7 @@ IMPLEMENT_DYNAMIC(CKAPDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(CKAPDlg, CDialog)
 ON_WM_PAINT()
+ON_WM_SHOWWINDOW()
 ON_WM_CTLCOLOR()
 ON_MESSAGE(WM_PRESSOK, OnPressOk)
 ON_MESSAGE(WM_PRESSCANCEL, OnPressCancel)
@@ -182,10 +183,34 @@ int CKAPDlg::DoModal()
 {
     m_pCheckpoint = BeginProjectCheckpoint();
     int result = CDialog::DoModal();
+    // The windows held off are enabled once the dialog has gone, its owner
+    // active again.
+    if (auto* frame =
+            dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(std::exchange(m_hHeldFrame, HWND()))))
+        frame->EndModalState();
     // Closed without FinalProcessing (the program quitting): kept.
     void* checkpoint = std::exchange(m_pCheckpoint, nullptr);
     EndProjectCheckpoint(checkpoint, false);
     return result;
+}
+
+void CKAPDlg::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CDialog::OnShowWindow(bShow, nStatus);
+    if (!bShow || !m_nModal || m_bShown)
+        return;
+    m_bShown = TRUE;
+    // The rows as they show first are what a Cancel gives back.
+    if (IsRequiredDataDialog(m_nScreenId))
+        m_bRequiredMissingAtOpen = WalkRequiredRows(false).incomplete;
+    // Shown, the dialog's owner is disabled already: it is enabled again
+    // before the dialog goes, so that it is the window activated then.
+    // Everything else of the frame's is held off until then.
+    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    if (m_pCheckpoint && frame && frame->GetSafeHwnd()) {
+        frame->BeginModalState();
+        m_hHeldFrame = frame->m_hWnd;
+    }
 }
 
 BOOL CKAPDlg::OffersCancel() const
@@ -315,9 +340,12 @@ void CKAPDlg::FinalProcessing(int16_t kind)
     CWndProtector held(this);
     BOOL close = TRUE;
     // Cancel gives back what was there when the dialog opened, before the
-    // steps below look at what the controls hold.
-    const bool gaveBack = kind == 2 && m_pCheckpoint && OffersCancel();
-    if (gaveBack) {
+    // steps below look at what the controls hold; a required-data dialog
+    // asks first whether it is left.
+    const bool givesBack = kind == 2 && m_pCheckpoint && OffersCancel();
+    const bool asksFirst = givesBack && !TheCoreState.EditTrackingOn && m_nEvaluationCommand <= 0 &&
+                           IsRequiredDataDialog(m_nScreenId);
+    if (givesBack && !asksFirst) {
         GiveBackCheckpoint();
         if (held.Gone())
             return;
@@ -343,7 +371,7 @@ void CKAPDlg::FinalProcessing(int16_t kind)
                 close = FALSE;
             }
         } else if (IsRequiredDataDialog(m_nScreenId)) {
-            close = RequiredDataComplete(kind, !gaveBack);
+            close = asksFirst ? CancelRequiredData() : RequiredDataComplete(kind);
         }
     }
     if (held.Gone())
@@ -369,62 +397,92 @@ void CKAPDlg::FinalProcessing(int16_t kind)
         DestroyWindow();
 }
 
-BOOL CKAPDlg::RequiredDataComplete(int16_t kind, bool store)
+CKAPDlg::RequiredRows CKAPDlg::WalkRequiredRows(bool store)
 {
     CWndProtector held(this);
-    int32_t command = 0;
-    BOOL incomplete = FALSE;
+    RequiredRows rows;
     for (HWND each : ChildWindows(this)) {
         CWnd* child = CWnd::FromHandlePermanent(each);
-        if (!child || !::IsWindow(each) || !child->IsWindowVisible())
+        // Shown, or to be shown with the dialog when it is not yet.
+        if (!child || !::IsWindow(each) || !(child->GetStyle() & WS_VISIBLE))
             continue;
         int id = child->GetDlgCtrlID();
         if (!((id >= 12000 && id <= 25999) || (id >= 31000 && id <= 31999)))
             continue;
         if (auto* edit = dynamic_cast<CKAPEdit*>(child)) {
-            if (!command)
-                command = edit->m_binding.command;
-            if (store && !edit->StoreValue())
-                return FALSE; // the edit has shown the range message
-            if (held.Gone() || !::IsWindow(each))
-                return FALSE;
-            incomplete = edit->GetWindowTextLength() == 0;
+            if (!rows.command)
+                rows.command = edit->m_binding.command;
+            if (store && !edit->StoreValue()) {
+                rows.refused = TRUE; // the edit has shown the range message
+                return rows;
+            }
+            if (held.Gone() || !::IsWindow(each)) {
+                rows.refused = TRUE;
+                return rows;
+            }
+            rows.incomplete = edit->GetWindowTextLength() == 0;
         } else if (auto* combo = dynamic_cast<CKAPComboBox*>(child)) {
-            if (!command)
-                command = combo->m_binding.command;
-            incomplete = combo->GetCurSel() < 0;
-            if (!incomplete && store)
+            if (!rows.command)
+                rows.command = combo->m_binding.command;
+            rows.incomplete = combo->GetCurSel() < 0;
+            if (!rows.incomplete && store)
                 combo->ApplySelection();
-            if (held.Gone())
-                return FALSE;
+            if (held.Gone()) {
+                rows.refused = TRUE;
+                return rows;
+            }
         }
-        if (incomplete)
+        if (rows.incomplete)
             break;
     }
-    if (!incomplete)
+    return rows;
+}
+
+BOOL CKAPDlg::RequiredDataComplete(int16_t kind)
+{
+    const RequiredRows rows = WalkRequiredRows(true);
+    if (rows.refused)
+        return FALSE;
+    if (!rows.incomplete)
         return TRUE;
     if (kind == 1) {
         MessageBox("Every data element must be defined before continuing.\n", "User Input Error",
                    MB_OK | MB_ICONSTOP);
         return FALSE;
     }
-    return ConfirmLeavingRequiredData(command);
+    return ConfirmLeavingRequiredData(rows.command, false);
 }
 
-BOOL CKAPDlg::ConfirmLeavingRequiredData(int32_t command)
+BOOL CKAPDlg::CancelRequiredData()
 {
-    LONG reference = GETACTIVEVYNREFERENCE(command);
-    if (ComponentDependents(command, reference, TRUE) == 0) {
+    if (!m_bRequiredMissingAtOpen) {
+        CWndProtector held(this);
+        GiveBackCheckpoint();
+        return !held.Gone();
+    }
+    return ConfirmLeavingRequiredData(WalkRequiredRows(false).command, true);
+}
+
+BOOL CKAPDlg::ConfirmLeavingRequiredData(int32_t command, bool giveBack)
+{
+    CWndProtector held(this);
+    // Left, the dialog gives back what it changed before anything else.
+    auto leave = [&] {
+        if (giveBack)
+            GiveBackCheckpoint();
+        return !held.Gone();
+    };
+    if (ComponentDependents(command, GETACTIVEVYNREFERENCE(command), TRUE) == 0) {
         int answer = MessageBox("Canceling from this required keyword dialog will cause this building "
                                 "component to be deleted.  Press OK to confirm deletion or Cancel to return"
                                 " to the required keyword dialog.",
                                 "User Input Error", MB_OKCANCEL | MB_ICONSTOP);
-        if (answer != IDOK)
+        if (answer != IDOK || !leave())
             return FALSE;
         SHORT deleted;
         {
             WaitCursor wait;
-            deleted = DELETEVYNCOMPONENT(command, reference);
+            deleted = DELETEVYNCOMPONENT(command, GETACTIVEVYNREFERENCE(command));
         }
         if (deleted < 0) {
             AfxMessageBox("Error deleting building component: CKAPDlg::FinalProcessing()");
@@ -439,7 +497,7 @@ BOOL CKAPDlg::ConfirmLeavingRequiredData(int32_t command)
                             " fatal program errors.  Press OK to return to the required data dialog or "
                             "Cancel to leave without further processing.",
                             "User Input Error", MB_OKCANCEL | MB_ICONSTOP);
-    return answer == IDCANCEL;
+    return answer == IDCANCEL && leave();
 }
 
 void CKAPDlg::PostNcDestroy()

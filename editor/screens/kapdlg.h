@@ -13,7 +13,11 @@
 // the screens follow it; OK keeps what was shown. Cancel, with its button,
 // Escape or the close box, of a dialog that offers a Cancel button gives
 // all of it back. A dialog without a Cancel button (only Done) keeps what
-// was stored, however it closes.
+// was stored, however it closes. While the checkpoint is open nothing but
+// the dialog and what it opens changes the project: from the moment it
+// shows, the main window and every window it owns take no input (the
+// frame's modal state), whichever window owns the dialog. A required-data
+// dialog asks about its component before a Cancel gives anything back.
 #pragma once
 
 #include "classlib.h"
@@ -98,6 +102,7 @@ protected:
     template <class Visit> bool ForEachScreenCase(Visit visit);
 
     afx_msg void OnPaint();
+    afx_msg void OnShowWindow(BOOL bShow, UINT nStatus);
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT type);
     afx_msg LRESULT OnPressOk(WPARAM, LPARAM);
     afx_msg LRESULT OnPressCancel(WPARAM, LPARAM);
@@ -124,12 +129,31 @@ private:
     void GiveBackCheckpoint();
     // The checkpoint of a modal dialog while it runs; null otherwise.
     void* m_pCheckpoint = nullptr;
-    // The walk of a required-data dialog's controls: whether it may close.
-    // Without `store` (a Cancel that gave back what was there) it only looks
-    // at what they show.
-    BOOL RequiredDataComplete(int16_t kind, bool store);
-    // Cancel on incomplete required data: delete the component, or leave it.
-    BOOL ConfirmLeavingRequiredData(int32_t command);
+    // The main window whose modal state this dialog holds while it runs.
+    HWND m_hHeldFrame{};
+    BOOL m_bShown = FALSE; // the modal dialog has shown once
+    // Whether a required-data dialog's rows lacked a value when it first
+    // showed: what a Cancel gives back.
+    BOOL m_bRequiredMissingAtOpen = FALSE;
+    // What the walk of a required-data dialog's rows found.
+    struct RequiredRows {
+        int32_t command = 0; // the first row's command
+        BOOL incomplete = FALSE;
+        BOOL refused = FALSE; // a store the range check refused (said), or the dialog gone
+    };
+    // The rows shown walked in order up to the first incomplete one; with
+    // `store`, each edit's text is stored first.
+    RequiredRows WalkRequiredRows(bool store);
+    // OK or a Cancel that gives nothing back on a required-data dialog:
+    // whether it may close.
+    BOOL RequiredDataComplete(int16_t kind);
+    // A Cancel that gives back on a required-data dialog: whether it may
+    // close. What was there is given back only when the dialog is left.
+    BOOL CancelRequiredData();
+    // Cancel on incomplete required data: delete the component, or leave it;
+    // with `giveBack`, what the dialog changed is given back first when it
+    // is left. FALSE: the dialog stays as it is.
+    BOOL ConfirmLeavingRequiredData(int32_t command, bool giveBack);
 };
 
 // The map entries of a coded dialog that takes no part in the screens'

@@ -2,7 +2,7 @@
 // whichever control or dialog made it: after each change a person makes to
 // the sample project, each through the control or dialog made for it, the
 // floor plan and the 3-D view show what they show when the project, saved,
-// is opened again.
+// is opened again. So do they after a change a dialog's Cancel gave back.
 #include "apphost.h"
 #include "gridcells.h"
 #include "vynnames.h"
@@ -37,6 +37,8 @@ constexpr UINT SpaceHeightEdit = 12040;       // the space's Height
 constexpr UINT FloorDimensionsButton = 10204; // the floor's "Dimensions..."
 constexpr UINT FloorAzimuthEdit = 12346;      // Floor Dimensions' Azimuth
 constexpr UINT PolygonEditor = 31030;
+constexpr UINT RenderingBox = 29009;              // Project Data's 3-D rendering
+constexpr UINT ExteriorWallsBox = 29011;          // Project Data's "Exterior walls"
 constexpr int16_t SpreadsheetTableSetting = 1001; // the table the building spreadsheet shows
 
 class GeometryViews : public SampleHost {
@@ -174,6 +176,17 @@ protected:
         ASSERT_NE(edit, nullptr) << id;
         TypeIntoEdit(edit, text);
     }
+    // Project Data, with `work` done in its controls while the view
+    // shows what they change, and Cancel.
+    void CancelProjectData(std::function<void(HWND)> work)
+    {
+        program.WhenWindowAppears("Project Data", [this, work](HWND dialog) {
+            work(dialog);
+            Idle();
+            ClickOn(program.FindById(dialog, IDCANCEL));
+        });
+        Menu('e', "Project Data...");
+    }
     // Saves, and opens the project as saved again.
     void SaveAndOpenAgain()
     {
@@ -193,6 +206,7 @@ TEST_F(GeometryViews, AfterEveryRoadThatMovesGeometryTheViewsDrawWhatTheProjectO
         // Whether the project opened again draws the floor plan, and the
         // 3-D view, other than before the road.
         bool movesPlan, movesBuilding;
+        bool modifies = true; // a Cancel gives back what the road changed
     } roads[] = {
         {"a window moved to another wall in Edit Attachments", ExteriorWindowState,
          [] { Activate("WINDOW", "Window S1 ground"); }, [&] { ChooseTheWindowsWall("North wall ground"); },
@@ -252,6 +266,22 @@ TEST_F(GeometryViews, AfterEveryRoadThatMovesGeometryTheViewsDrawWhatTheProjectO
              Idle();
          },
          true, true},
+        {"Exterior walls unticked in Project Data, Cancel", ThreeDViewState, [] {},
+         [&] {
+             CancelProjectData([&](HWND dialog) { ClickOn(program.FindById(dialog, ExteriorWallsBox)); });
+         },
+         false, false, false},
+        {"another 3-D rendering chosen in Project Data, Cancel", ThreeDViewState, [] {},
+         [&] {
+             CancelProjectData([&](HWND dialog) {
+                 auto* box = Find<CComboBox>(dialog, RenderingBox);
+                 ASSERT_NE(box, nullptr);
+                 CString other;
+                 box->GetLBText(box->GetCurSel() == 0 ? 1 : 0, other);
+                 ChooseInList(*box, other);
+             });
+         },
+         false, false, false},
     };
     for (const auto& each : roads) {
         SCOPED_TRACE(each.road);
@@ -259,7 +289,7 @@ TEST_F(GeometryViews, AfterEveryRoadThatMovesGeometryTheViewsDrawWhatTheProjectO
         const Pictures before = PicturesNow(each.planState);
         ASSERT_NO_FATAL_FAILURE(Show(each.planState));
         each.change();
-        ASSERT_TRUE(frame->GetActiveDocument()->IsModified()) << "the road changed the project";
+        ASSERT_EQ(frame->GetActiveDocument()->IsModified(), each.modifies) << "the road changed the project";
         if (CurrentModuleState == each.planState) {
             EXPECT_EQ(DifferingFromARepaint(), 0u) << "the view shows what a repaint draws";
         }

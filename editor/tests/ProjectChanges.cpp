@@ -59,6 +59,8 @@ constexpr UINT SpreadsheetTableBox = 11511; // the table the building spreadshee
 constexpr UINT CompareByDateButton = 31560; // the schedule editor's compare-weeks mode
 constexpr UINT WeatherFileCommand = 31510;  // the locate screen's "Weather File..."
 constexpr UINT LibraryBox = 31515;          // Project Data's user library
+constexpr UINT ConstructionsPage = 3135;    // the construction's page of its sheet
+constexpr UINT ConstructionTypeBox = 12450; // the construction's type, on that page
 // Installed weather directories whose names make the path of a weather file
 // in them as long as a project file keeps, and one character longer.
 constexpr const char* WeatherDirectory40 = "TYPICALYEARSFORTHEREGIONAROUNDI";
@@ -80,6 +82,63 @@ protected:
     }
 
     CWnd* View() const { return frame->GetActiveView(); }
+    // The program's shown top-level window whose caption begins with the
+    // text.
+    static HWND TopLevelWindowCaptioned(const std::string& text)
+    {
+        for (HWND each = ::GetWindow(::GetDesktopWindow(), GW_CHILD); each;
+             each = ::GetWindow(each, GW_HWNDNEXT)) {
+            char caption[128] = {};
+            ::GetWindowText(each, caption, sizeof caption);
+            if (::IsWindowVisible(each) && std::string(caption).starts_with(text))
+                return each;
+        }
+        return {};
+    }
+    // Run Calculations: the first run period clicked in the list, Delete
+    // Period, and OK in the delete dialog; `then` once it is deleted.
+    void DeleteFirstRunPeriod(HWND dialog, std::function<void()> then)
+    {
+        HWND list = program.FindById(dialog, static_cast<int>(RunPeriodListId));
+        ASSERT_TRUE(list);
+        RECT row{};
+        ASSERT_NE(::SendMessage(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)), LB_ERR);
+        POINT at{static_cast<int16_t>(row.left + 4), static_cast<int16_t>((row.top + row.bottom) / 2)};
+        ::ClientToScreen(list, &at);
+        program.Click(at.x, at.y);
+        program.WhenWindowAppears(
+            [](HWND window) {
+                return dynamic_cast<CDeleteDlg*>(CWnd::FromHandlePermanent(window)) != nullptr;
+            },
+            [this, then](HWND window) {
+                ClickOn(program.FindById(window, IDOK));
+                then();
+            });
+        ClickOn(program.FindById(dialog, static_cast<int>(RunPeriodDeleteId)));
+    }
+    // Every window of the program painted again, whole.
+    void RepaintEveryWindow()
+    {
+        for (HWND each = ::GetWindow(::GetDesktopWindow(), GW_CHILD); each;
+             each = ::GetWindow(each, GW_HWNDNEXT))
+            ::RedrawWindow(each, nullptr, HRGN(),
+                           RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        program.PumpUntilIdle();
+    }
+    // The captions of the program's shown top-level windows that take no
+    // input.
+    static std::string WindowsHeldOff()
+    {
+        std::string held;
+        for (HWND each = ::GetWindow(::GetDesktopWindow(), GW_CHILD); each;
+             each = ::GetWindow(each, GW_HWNDNEXT)) {
+            char caption[128] = {};
+            ::GetWindowText(each, caption, sizeof caption);
+            if (::IsWindowVisible(each) && !::IsWindowEnabled(each))
+                held += std::string(caption) + "\n";
+        }
+        return held;
+    }
     template <class Control> Control* Find(CWnd* parent, UINT id) const
     {
         HWND window = program.FindById(parent->m_hWnd, static_cast<int>(id));
@@ -719,26 +778,7 @@ TEST_F(ProjectChanges, CancelGivesBackWhatWasThereAndDoneKeepsIt)
             then();
         };
     };
-    // Run Calculations: the first run period clicked in the list, Delete
-    // Period, and OK in the delete dialog.
-    auto deletePeriod = [this](HWND dialog, Then then) {
-        HWND list = program.FindById(dialog, static_cast<int>(RunPeriodListId));
-        ASSERT_TRUE(list);
-        RECT row{};
-        ASSERT_NE(::SendMessage(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)), LB_ERR);
-        POINT at{static_cast<int16_t>(row.left + 4), static_cast<int16_t>((row.top + row.bottom) / 2)};
-        ::ClientToScreen(list, &at);
-        program.Click(at.x, at.y);
-        program.WhenWindowAppears(
-            [](HWND window) {
-                return dynamic_cast<CDeleteDlg*>(CWnd::FromHandlePermanent(window)) != nullptr;
-            },
-            [this, then](HWND window) {
-                ClickOn(program.FindById(window, IDOK));
-                then();
-            });
-        ClickOn(program.FindById(dialog, static_cast<int>(RunPeriodDeleteId)));
-    };
+    auto deletePeriod = [this](HWND dialog, Then then) { DeleteFirstRunPeriod(dialog, then); };
     // Run Calculations: Hourly Results Selection, Create Block named, its
     // subject chosen in the report block's dialog, Done there and in the
     // hourly dialog.
@@ -801,6 +841,61 @@ TEST_F(ProjectChanges, CancelGivesBackWhatWasThereAndDoneKeepsIt)
         Menu('g', "Run Calculations");
         return shown;
     };
+    // A window left open beside the dialog, moved to the screen's top left
+    // corner, where the dialog is kept clear of it.
+    HWND besides = {};
+    auto leaveOpen = [this, &besides](std::function<void()> open, const char* caption) {
+        return [this, &besides, open, caption] {
+            open();
+            program.PumpUntilIdle();
+            besides = TopLevelWindowCaptioned(caption);
+            ASSERT_TRUE(besides) << caption;
+            ::SetWindowPos(besides, HWND(), 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            // Back to the main window, by a click on its caption.
+            RECT main{};
+            ::GetWindowRect(frame->m_hWnd, &main);
+            program.Click(main.right - 100, main.top + 8);
+            program.PumpUntilIdle();
+            ASSERT_EQ(::GetActiveWindow(), frame->m_hWnd);
+        };
+    };
+    // In the window left open: the entry of the list clicked for, then
+    // Done, as a person clicks; the dialog moved aside first.
+    auto chooseBesides = [this, &besides](UINT listId, const char* entry) -> Entry {
+        return [this, &besides, listId, entry](HWND dialog, Then then) {
+            RECT left{}, right{};
+            ::GetWindowRect(besides, &left);
+            ::GetWindowRect(dialog, &right);
+            ::SetWindowPos(dialog, HWND(), left.right + 4, right.top, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            program.PumpUntilIdle();
+            HWND list = program.FindById(besides, static_cast<int>(listId));
+            ASSERT_TRUE(list);
+            auto* box = dynamic_cast<CComboBox*>(CWnd::FromHandlePermanent(list));
+            ASSERT_NE(box, nullptr);
+            const int index = box->FindStringExact(-1, entry);
+            ASSERT_GE(index, 0) << entry;
+            ASSERT_NE(box->GetCurSel(), index) << entry;
+            ClickOn(list);
+            program.PumpUntilIdle();
+            if (box->GetDroppedState()) {
+                RECT dropped{};
+                box->SendMessage(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+                const int row = static_cast<int>(box->SendMessage(CB_GETITEMHEIGHT, 0));
+                program.Click(dropped.left + 4, dropped.top + 1 + index * row + row / 2);
+                program.PumpUntilIdle();
+            }
+            ClickOn(program.FindById(besides, IDOK));
+            program.PumpUntilIdle();
+            then();
+        };
+    };
+    auto attachmentsOfAWall = [this] {
+        SETACTIVEVYNREFERENCE(ComponentNamed("EXTERIOR-WALL", "South wall ground"), 0, 1);
+        ASSERT_NO_FATAL_FAILURE(Show(ExteriorWallState));
+        Menu('e', "Attachments...");
+    };
+    auto constructionsSheet = [this] { frame->NavigateTo(ConstructionsPage); };
     auto projectData = [this] { Menu('e', "Project Data..."); };
     auto saveAs = [this] { Menu('f', "Save As..."); };
     auto runCalculations = [this] { Menu('g', "Run Calculations"); };
@@ -815,6 +910,9 @@ TEST_F(ProjectChanges, CancelGivesBackWhatWasThereAndDoneKeepsIt)
         bool changes;
         std::function<std::string()> shows; // what a screen shows of what the entry changes
         bool snapshot;                      // the model as it was is written meanwhile
+        // Opens a window left open beside the dialog, where the entry is
+        // made: the window takes no input while the dialog shows.
+        std::function<void()> besides = nullptr;
     } rows[] = {
         {"Project Data: a title typed, Cancel", projectData, "Project Data",
          typeInto(ProjectTitleEdit, "Title A"), Closing::Cancel, false, nullptr, false},
@@ -838,6 +936,13 @@ TEST_F(ProjectChanges, CancelGivesBackWhatWasThereAndDoneKeepsIt)
          deletePeriod, Closing::Cancel, false, runCalculationsShows, true},
         {"Run Calculations: an hourly report block created, the close box", runCalculations,
          "Run Calculations", createBlock, Closing::CloseBox, false, runCalculationsShows, true},
+        {"Project Data, Component Attachments left open: another space chosen there for the wall, and Done "
+         "there; Cancel",
+         projectData, "Project Data", chooseBesides(WallSpaceBox, "Meeting room ground"), Closing::Cancel,
+         false, nullptr, false, leaveOpen(attachmentsOfAWall, "Component Attachments")},
+        {"Project Data, a construction's sheet left open: another type chosen there, and Done there; Cancel",
+         projectData, "Project Data", chooseBesides(ConstructionTypeBox, "U-VALUE"), Closing::Cancel, false,
+         nullptr, false, leaveOpen(constructionsSheet, "Constructions, Layers and Materials")},
         {"Project Data: Exterior walls unticked, Done", projectData, "Project Data", click(ExteriorWallsBox),
          Closing::Done, true, nullptr, false},
     };
@@ -845,13 +950,24 @@ TEST_F(ProjectChanges, CancelGivesBackWhatWasThereAndDoneKeepsIt)
     const std::string snapshots = program.Drives().DriveC() + "/~VELORA";
     for (const auto& row : rows) {
         SCOPED_TRACE(row.road);
+        if (row.besides) {
+            ASSERT_NO_FATAL_FAILURE(row.besides());
+        }
         auto* document = static_cast<CVeloraDoc*>(frame->GetActiveDocument());
         ASSERT_NE(document, nullptr);
         ASSERT_FALSE(document->IsModified());
         const std::string shownBefore = row.shows ? row.shows() : std::string();
         const std::string before = Written();
         const std::string titleBefore = title();
-        const std::vector<COLORREF> drawnBefore = PixelsOver(View()->m_hWnd);
+        // With a window left open, the focus rectangle a combo box of the
+        // main window inverts as it loses and regains the focus is not what
+        // the row is about: the view is compared as a paint draws it.
+        auto viewAsDrawn = [&] {
+            if (row.besides)
+                RepaintEveryWindow();
+            return PixelsOver(View()->m_hWnd);
+        };
+        const std::vector<COLORREF> drawnBefore = viewAsDrawn();
         HWND shown = {};
         bool changedWhileShown = false;
         bool snapshotWhileShown = false;
@@ -887,15 +1003,15 @@ TEST_F(ProjectChanges, CancelGivesBackWhatWasThereAndDoneKeepsIt)
         program.PumpUntilIdle();
         ASSERT_TRUE(shown) << "the dialog showed";
         EXPECT_FALSE(IsWindow(shown)) << "and closed";
-        EXPECT_TRUE(changedWhileShown) << "what the entry changed while the dialog showed";
+        EXPECT_EQ(changedWhileShown, !row.besides) << "what the entry changed while the dialog showed";
+        EXPECT_EQ(WindowsHeldOff(), "") << "every window takes input again";
         EXPECT_EQ(snapshotWhileShown, row.snapshot) << "the model as it was written only when needed";
         EXPECT_FALSE(std::filesystem::exists(snapshots)) << "and nothing of it left";
         EXPECT_EQ(Written() != before, row.changes) << "the settings and the model as a save writes them";
         EXPECT_EQ(document->IsModified(), row.changes);
         if (!row.changes) {
             EXPECT_EQ(title(), titleBefore) << "the caption's title";
-            EXPECT_EQ(DifferingPixels(PixelsOver(View()->m_hWnd), drawnBefore), 0u)
-                << "the view as it was drawn";
+            EXPECT_EQ(DifferingPixels(viewAsDrawn(), drawnBefore), 0u) << "the view as it was drawn";
             if (row.shows) {
                 EXPECT_EQ(row.shows(), shownBefore) << "what the screens show of it";
             }
@@ -908,6 +1024,47 @@ TEST_F(ProjectChanges, CancelGivesBackWhatWasThereAndDoneKeepsIt)
 } // namespace
 
 namespace {
+
+// A Cancel that cannot read back the picture of the model it had written
+// (damaged meanwhile) says so and leaves the project modified: Exit asks
+// to save it, and No keeps the project as it was saved.
+TEST_F(ProjectChanges, ACancelThatCannotReadItsPictureBackSaysSoAndLeavesTheProjectModified)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnSample());
+    const std::string saved = Written();
+    const std::string snapshots = program.Drives().DriveC() + "/~VELORA";
+    int damaged = 0;
+    program.WhenWindowAppears("Run Calculations", [&](HWND dialog) {
+        program.WhenIdle([&, dialog] {
+            DeleteFirstRunPeriod(dialog, [&, dialog] {
+                program.WhenIdle([&, dialog] {
+                    namespace fs = std::filesystem;
+                    if (fs::exists(snapshots))
+                        for (const auto& file : fs::recursive_directory_iterator(snapshots))
+                            if (file.is_regular_file() &&
+                                file.path().filename().string().starts_with("CANCEL")) {
+                                harness::WriteHostFile(file.path().string(), "NOT A BUILDING DESCRIPTION\n");
+                                ++damaged;
+                            }
+                    ClickOn(program.FindById(dialog, IDCANCEL));
+                });
+            });
+        });
+    });
+    program.AnswerMessageBox("could not be put back as it was", IDOK);
+    Menu('g', "Run Calculations");
+    program.PumpUntilIdle();
+    ASSERT_EQ(damaged, 1) << "the picture written";
+    ASSERT_FALSE(program.MessageBoxesShown().empty());
+    EXPECT_NE(program.MessageBoxesShown().back().text.find("could not be put back as it was"),
+              std::string::npos);
+    EXPECT_TRUE(GetCurrentDoc()->IsModified());
+    EXPECT_FALSE(std::filesystem::exists(snapshots)) << "nothing of the picture left";
+    program.AnswerMessageBox("Save Changes", IDNO);
+    EXPECT_TRUE(ExitAndOpenAgain(false)) << "Exit asked to save";
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(Written(), saved) << "the project as it was saved";
+}
 
 // One click on Done in "Project Data - Save As", right after a title is
 // typed, takes the title from the edit and goes on to "Save Project As",

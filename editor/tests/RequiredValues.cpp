@@ -158,6 +158,42 @@ TEST_F(RequiredValues, CancelOnANewComponentNothingNamesAsksAndDeletesIt)
     }
 }
 
+// Cancel answered "Cancel to return" at the question whether to delete the
+// new component leaves the dialog as it was, what was typed in its row and
+// in the model; a Cancel answered OK then deletes the component.
+TEST_F(RequiredValues, ReturningFromCancelsQuestionKeepsWhatWasTyped)
+{
+    CreateMaterialNamed("Kept a while");
+    const char* question = "Canceling from this required keyword dialog will cause this building component";
+    program.AnswerMessageBox(question, IDCANCEL);
+    std::string shownAfterReturn;
+    float storedAfterReturn = 0;
+    bool openAfterReturn = false;
+    program.WhenWindowAppears(IsRequiredDialog, [&](HWND window) {
+        auto* dialog = static_cast<CRequiredDlg*>(CWnd::FromHandlePermanent(window));
+        ClickOn(dialog->GetDlgItem(12001)->m_hWnd);
+        program.TypeText("120");
+        ClickOn(dialog->GetDlgItem(IDCANCEL)->m_hWnd);
+        program.WhenIdle([&, window, dialog] {
+            openAfterReturn = ::IsWindow(window);
+            if (!openAfterReturn)
+                return;
+            CString shown;
+            dialog->GetDlgItem(12001)->GetWindowText(shown);
+            shownAfterReturn = static_cast<LPCSTR>(shown);
+            storedAfterReturn = Number(ComponentNamed("MATERIAL", "Kept a while"), keywords[0]);
+            program.AnswerMessageBox(question, IDOK);
+            ClickOn(dialog->GetDlgItem(IDCANCEL)->m_hWnd);
+        });
+    });
+    ::CreateComponents(material, frame, 0, 0, 0, frame);
+    EXPECT_TRUE(openAfterReturn) << "the dialog stayed";
+    EXPECT_EQ(shownAfterReturn, "120") << "the row";
+    EXPECT_FLOAT_EQ(storedAfterReturn, 120.0f) << "the model";
+    ASSERT_EQ(program.MessageBoxesShown().size(), 2u);
+    EXPECT_EQ(ComponentNamed("MATERIAL", "Kept a while"), 0) << "deleted at the second Cancel";
+}
+
 // A new space's schedules are three drop-down lists, which offer the
 // sample's schedules after the library: the schedule picked in each by its
 // first letter is stored in the keyword of its row.

@@ -11,6 +11,7 @@
 #include "win/usermodal.h"
 
 #include <cstring>
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
@@ -22,6 +23,7 @@ ON_WM_SETFOCUS()
 ON_WM_ACTIVATE()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
+ON_WM_ENABLE()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 ON_WM_MENUSELECT()
 ON_WM_ENTERIDLE()
@@ -414,6 +416,62 @@ void CFrameWnd::OnDestroy()
 {
     m_pViewActive = nullptr;
     Default();
+}
+
+namespace {
+
+// Whether the top-level window is owned by `owner`, directly or through
+// windows owned by it.
+bool OwnedBy(HWND window, HWND owner)
+{
+    for (HWND each = ::GetWindow(window, GW_OWNER); each; each = ::GetWindow(each, GW_OWNER))
+        if (each == owner)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void CFrameWnd::BeginModalState()
+{
+    if (m_nModalStates++ > 0 || !m_hWnd)
+        return;
+    // All are found before any is disabled: a window told of it may change
+    // what there is.
+    std::vector<HWND> found;
+    for (HWND each = ::GetWindow(::GetDesktopWindow(), GW_CHILD); each; each = ::GetWindow(each, GW_HWNDNEXT))
+        if ((each == m_hWnd || OwnedBy(each, m_hWnd)) && ::IsWindowVisible(each) && ::IsWindowEnabled(each))
+            found.push_back(each);
+    for (HWND each : found) {
+        if (!::IsWindow(each) || !::IsWindowEnabled(each))
+            continue;
+        m_modalDisabled.push_back(each);
+        ::EnableWindow(each, FALSE);
+    }
+}
+
+void CFrameWnd::EndModalState()
+{
+    if (m_nModalStates == 0 || --m_nModalStates > 0)
+        return;
+    for (HWND each : std::exchange(m_modalDisabled, {}))
+        if (::IsWindow(each))
+            ::EnableWindow(each, TRUE);
+}
+
+void CFrameWnd::OnEnable(BOOL bEnable)
+{
+    Default();
+    // Only a frame of its own (no owner) has its windows held off with it.
+    if (::GetParent(m_hWnd))
+        return;
+    if (!bEnable && !InModalState()) {
+        m_bModalWhileDisabled = TRUE;
+        BeginModalState();
+    } else if (bEnable && m_bModalWhileDisabled) {
+        m_bModalWhileDisabled = FALSE;
+        EndModalState();
+    }
 }
 
 void CFrameWnd::PostNcDestroy()

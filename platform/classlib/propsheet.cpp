@@ -628,16 +628,26 @@ int CPropertySheet::DoModal()
     CWnd* main = AfxGetMainWnd();
     HWND frame = main ? main->m_hWnd : HWND();
 
-    if (Create(owner ? CWnd::FromHandle(owner) : nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
-               WS_EX_DLGMODALFRAME)) {
-        if (owner && ::IsWindowEnabled(owner)) {
-            ::EnableWindow(owner, FALSE);
-            if (frame && frame != owner) {
-                ::EnableWindow(frame, FALSE);
-                m_hMainDisabled = frame;
-            }
-            m_bParentDisabled = TRUE;
+    // The owner and the main window are disabled before the sheet is made:
+    // the main window's modal state, begun as it is disabled, holds off the
+    // windows there are, and the sheet is not one of them. A main window
+    // disabled already (by a modal window the sheet was opened from) is
+    // left to it.
+    if (owner && ::IsWindowEnabled(owner)) {
+        ::EnableWindow(owner, FALSE);
+        if (frame && frame != owner && ::IsWindowEnabled(frame)) {
+            ::EnableWindow(frame, FALSE);
+            m_hMainDisabled = frame;
         }
+        m_bParentDisabled = TRUE;
+    }
+    if (!Create(owner ? CWnd::FromHandle(owner) : nullptr, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                WS_EX_DLGMODALFRAME)) {
+        if (m_bParentDisabled && ::IsWindow(owner))
+            ::EnableWindow(owner, TRUE);
+        m_bParentDisabled = FALSE;
+        EnableAgain(m_hMainDisabled);
+    } else {
         SetActiveWindow();
 
         m_nModalResult = -1;

@@ -8,6 +8,8 @@
 
 #include "classlib/wnd.h"
 
+#include <vector>
+
 class CControlBar;
 class CDocTemplate;
 class CDocument;
@@ -84,6 +86,18 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
+    // The modal state: only a modal window takes input, not the frame nor
+    // any window it owns (its modeless dialogs and tool windows, directly or
+    // through one another). The first begin disables those of them that
+    // are shown and enabled (a window still hidden, as a modal dialog is
+    // until its owner is disabled, is left alone); the matching end enables
+    // them again, and only them: a window the program had disabled itself
+    // stays disabled. Begins nest. A frame with no owner enters it by
+    // itself while it is disabled (a dialog or message box it owns runs).
+    void BeginModalState();
+    void EndModalState();
+    BOOL InModalState() const { return m_nModalStates > 0; }
+
     HACCEL m_hAccelTable = nullptr;
     CString m_strTitle;
     // Space kept free around the view inside the bars.
@@ -106,6 +120,11 @@ protected:
     UINT m_nIdleFlags = 0;
     BOOL m_bInRecalcLayout = FALSE;
 
+private:
+    int m_nModalStates = 0;             // begins not yet ended
+    BOOL m_bModalWhileDisabled = FALSE; // one of them was begun by OnEnable
+    std::vector<HWND> m_modalDisabled;  // what the first begin disabled
+
 public:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
@@ -114,6 +133,7 @@ public:
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg void OnClose();
     afx_msg void OnDestroy();
+    afx_msg void OnEnable(BOOL bEnable);
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
     afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
     afx_msg void OnEnterIdle(UINT nWhy, CWnd* pWho);
