@@ -569,7 +569,12 @@ void CVeloraDoc::GiveBack(const Checkpoint& checkpoint, int32_t model)
     const BOOL titleChanged = m_strProjectTitle != checkpoint.settings.m_strProjectTitle;
     ProjectSettings given = checkpoint.settings;
     const bool drawnChanged = DrawnSettingsDiffer(*this, given);
+    const bool libraryChanged = m_nUserLibraryIndex != given.m_nUserLibraryIndex;
     static_cast<ProjectSettings&>(*this) = given;
+    // The library the component dialogs and the input reader take entries
+    // from is the project's own again.
+    if (libraryChanged)
+        LoadLibraryNameTable(m_nUserLibraryIndex);
     bool asItWas = model != -1;
     if (model == 2 && !ReadModelBack(checkpoint.snapshot)) {
         asItWas = false;

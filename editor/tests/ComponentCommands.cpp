@@ -714,6 +714,8 @@ TEST_F(UserLibrary, CancelInProjectDataGivesBackTheProjectsLibrary)
     InProjectData([this](CKAPComboBox& box) { ChooseInList(box, "USERLIB.LIB"); }, IDCANCEL);
     EXPECT_STREQ(document->m_strUserLibrary, "");
     EXPECT_EQ(document->m_nUserLibraryIndex, 0);
+    EXPECT_EQ(LibraryTableCount(), PXGETLIBRARY(0, 0)->m_entries.GetSize())
+        << "the component dialogs list the default library's entries again";
     EXPECT_FALSE(document->IsModified());
     InProjectData([](CKAPComboBox& box) { EXPECT_EQ(Selected(box), ""); });
     EXPECT_FALSE(document->IsModified());
