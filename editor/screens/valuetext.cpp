@@ -173,6 +173,8 @@ const std::vector<DateKeywords>& Dates()
     }
     add("RUN-PERIOD", "BEGIN-MONTH", "BEGIN-DAY", 1, false);
     add("RUN-PERIOD", "END-MONTH", "END-DAY", 1, false);
+    add("DESIGN-DAY", "MONTH", "DAY", 1, false);
+    add("HOLIDAYS", "MONTHS", "DAYS", 1, true);
     dates = std::move(found);
     return dates;
 }

@@ -272,7 +272,7 @@ TEST_F(SampleValues, TheMonthAndDayRuleComparesTheEntryWithItsPartnerInTheList)
 
 // The run period's beginning and end are dates as a schedule's are: the
 // sample's year runs from January 1 to December 31.
-TEST_F(SampleValues, TheRunPeriodsBeginningAndEndAreRefusedOnADayTheirMonthLacks)
+TEST_F(SampleValues, TheDatesOfRunPeriodsAndDesignDaysAreRefusedOnADayTheirMonthLacks)
 {
     LONG runPeriod = Command("RUN-PERIOD");
     ASSERT_TRUE(SETACTIVEVYNREFERENCE(GETVYNFIRSTREFERENCEINDEX(runPeriod), 0, 1));
@@ -304,6 +304,19 @@ TEST_F(SampleValues, TheRunPeriodsBeginningAndEndAreRefusedOnADayTheirMonthLacks
     EXPECT_EQ(CheckValueRange(runPeriod, Keyword("RUN-PERIOD", "END-DAY"), 31, 0, message, 0), 0);
     EXPECT_EQ(Text(message), head + "END-DAY:\nError:  Input value must be <= 30");
     EXPECT_EQ(CheckValueRange(runPeriod, Keyword("RUN-PERIOD", "END-DAY"), 30, 0, message, 0), 1);
+
+    // A design day's date the same way: "Winter day" in January, on the
+    // 21st by default.
+    LONG designDay = Command("DESIGN-DAY");
+    ASSERT_TRUE(SETACTIVEVYNREFERENCE(GETVYNFIRSTREFERENCEINDEX(designDay), 0, 1));
+    const LONG day = Keyword("DESIGN-DAY", "DAY"), month = Keyword("DESIGN-DAY", "MONTH");
+    EXPECT_EQ(CheckValueRange(designDay, day, 31, 0, message, 0), 1);
+    EXPECT_EQ(CheckValueRange(designDay, month, 2, 0, message, 0), 1);
+    float thirtyFirst = 31;
+    ASSERT_GT(VYNSETDATA(designDay, day, &thirtyFirst, -1, 0, 0, 1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1), 0);
+    EXPECT_EQ(CheckValueRange(designDay, month, 6, 0, message, 0), 0);
+    EXPECT_EQ(Text(message), "Range Checking Violation for Design Day 'Winter day' MONTH:\nError:  Before "
+                             "selection of this month, the day value must be <= 30");
 }
 
 TEST_F(SampleValues, ACautionIsAcceptedAndWordedOnlyWhenCautionsAreShown)
