@@ -120,9 +120,10 @@ protected:
         EndPaint(window, &paint);
     }
 
-    // Adds a triangle of the corners given to the box's group, in a patch
-    // of its own: black edges without a fill.
-    void AddOutlinedTriangle(const std::array<std::array<int, 3>, 3>& at)
+    // Adds a black triangle of the corners given to the box's group, in a
+    // patch of its own: its edges without a fill, or its face without edges.
+    enum class Black { Edges, Face };
+    void AddTriangle(const std::array<std::array<int, 3>, 3>& at, Black black)
     {
         C3DPoint corners[3];
         for (std::size_t i = 0; i < 3; ++i)
@@ -131,7 +132,8 @@ protected:
         const SHORT indexes[3] = {0, 1, 2};
         ASSERT_EQ(_MAKEPOLYFACET(facet, 3, indexes, corners), 1);
         std::byte attributes[c3d::PatchAttributesSize] = {};
-        c3d::StoreInt16(attributes + c3d::attributes::Fill, -1);
+        c3d::StoreInt16(attributes + (black == Black::Edges ? c3d::attributes::Fill : c3d::attributes::Frame),
+                        -1);
         const auto group = static_cast<C3DHandle>(c3d::LoadInt32(collection + c3d::CollectionGroups));
         ASSERT_EQ(_NEWPATCH(group, 0, 3, corners, 1, facet, attributes, _GETMATRIX(1)), 0);
     }
@@ -254,7 +256,7 @@ TEST_F(Drawing, APaintOfAColumnPlacesTheBoxAsTheWholeDrawingDid)
 // middle of the picture to a corner close to the eye, far to its right.
 TEST_F(Drawing, APaintOfAColumnDrawsTheWholePicturesPartOfALongEdge)
 {
-    AddOutlinedTriangle({{{-75, 150, -125}, {-75, 170, -125}, {-111, 246, -353}}});
+    AddTriangle({{{-75, 150, -125}, {-75, 170, -125}, {-111, 246, -353}}}, Black::Edges);
     Draw(0);
     const std::vector<COLORREF> whole = Picture();
 
@@ -279,7 +281,7 @@ TEST_F(Drawing, APaintOfAColumnDrawsTheWholePicturesPartOfALongEdge)
 // depth pass frames it.
 TEST_F(Drawing, AFacetReachingBehindTheEyeIsOutlinedWhereItsEdgesRun)
 {
-    AddOutlinedTriangle({{{0, 100, -20}, {100, 100, -20}, {-175, 250, -475}}});
+    AddTriangle({{{0, 100, -20}, {100, 100, -20}, {-175, 250, -475}}}, Black::Edges);
     auto black = [&] {
         std::vector<POINT> pixels;
         for (int y = 0; y < Size; ++y)
@@ -361,17 +363,7 @@ TEST_F(Drawing, ADrawingAgainShowsWhatChangedSinceTheLast)
     EXPECT_NE(Picture(), outline) << "filled after the outline";
 
     // A black triangle in front of the box, in a patch of its own.
-    C3DPoint corners[3];
-    _SETPT3D(&corners[0], 0, 0, -50 * FixedOne);
-    _SETPT3D(&corners[1], 100 * FixedOne, 0, -50 * FixedOne);
-    _SETPT3D(&corners[2], 50 * FixedOne, 100 * FixedOne, -50 * FixedOne);
-    std::byte facet[c3d::FacetRecordSize];
-    const SHORT indexes[3] = {0, 1, 2};
-    ASSERT_EQ(_MAKEPOLYFACET(facet, 3, indexes, corners), 1);
-    std::byte attributes[c3d::PatchAttributesSize] = {};
-    c3d::StoreInt16(attributes + c3d::attributes::Frame, -1);
-    const auto group = static_cast<C3DHandle>(c3d::LoadInt32(collection + c3d::CollectionGroups));
-    ASSERT_EQ(_NEWPATCH(group, 0, 3, corners, 1, facet, attributes, _GETMATRIX(1)), 0);
+    AddTriangle({{{0, 0, -50}, {100, 0, -50}, {50, 100, -50}}}, Black::Face);
     Draw(0);
     EXPECT_EQ(BackReferences().size(), 7u) << "the six faces and the triangle";
     EXPECT_TRUE(ColoursOnScreen().count(RGB(0, 0, 0))) << "the new patch drawn";
