@@ -19,6 +19,10 @@ inline constexpr UINT DirectoryEditId = 31722;
 inline constexpr UINT FileEditId = 31723;
 inline constexpr UINT InputFileEditId = 31724;
 inline constexpr int NameLimit = 32;
+// The edits' column begins 150 units right of their labels (at 165): the
+// longest, "VYN Input File Name:", is wider than 130 units in the label
+// font. The dialog and its buttons make room for the column.
+inline constexpr int EditLeft = 315;
 
 // The names DOS keeps for its devices: a file of such a name is the device.
 bool IsDeviceName(const CString& base)
@@ -96,7 +100,7 @@ BOOL CSaveAsDlg::OnInitDialog()
     m_bFileNameEdited = 0;
     m_bInputFileNameEdited = 0;
     if (m_bFirstInit) {
-        PlaceCodedDialog(410, 260);
+        PlaceCodedDialog(430, 260);
         SetWindowText("Save Project As");
         // A list that stays open when it loses the focus.
         m_pDirectoryList = new CKAPElemListBox;
@@ -116,7 +120,7 @@ BOOL CSaveAsDlg::OnInitDialog()
         for (const auto& e : edits) {
             e.edit = new CKAPEdit;
             // A free-text edit: its text is this dialog's to read.
-            e.edit->Create(ES_AUTOHSCROLL, ScaleRect(295, e.top, 380, e.top + 20), this, e.id,
+            e.edit->Create(ES_AUTOHSCROLL, ScaleRect(EditLeft, e.top, EditLeft + 85, e.top + 20), this, e.id,
                            {.command = UnboundCommand,
                             .keyword = 1,
                             .elementCount = 1,
@@ -127,9 +131,9 @@ BOOL CSaveAsDlg::OnInitDialog()
         }
         CString ok = GetPanorixString(104);
         CString cancel = GetPanorixString(102);
-        m_pOkButton = CreateDialogButton(this, ok, ok, 1, CRect(220, 196, 295, 220), IDOK, FontNormal);
+        m_pOkButton = CreateDialogButton(this, ok, ok, 1, CRect(240, 196, 315, 220), IDOK, FontNormal);
         m_pCancelButton =
-            CreateDialogButton(this, cancel, cancel, 0, CRect(305, 196, 380, 220), IDCANCEL, FontNormal);
+            CreateDialogButton(this, cancel, cancel, 0, CRect(325, 196, 400, 220), IDCANCEL, FontNormal);
         FillDirectoryList();
         m_bFirstInit = 0;
     }

@@ -134,7 +134,9 @@ constexpr int FirstSlotX = 70;
 constexpr int SlotPitch = 180;
 constexpr int IconOffset = 5;
 constexpr int ComboOffset = 25;
-constexpr int ComboWidth = 145;
+// The box takes the slot up to 10 units before the next icon: its field
+// then shows a name such as "Meeting wall ground" whole beside its arrow.
+constexpr int ComboWidth = 155;
 constexpr int IconTop = 4;
 constexpr int ComboTop = 1;
 constexpr int ComboBottom = 240;

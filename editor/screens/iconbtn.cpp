@@ -194,7 +194,8 @@ void KeepIconLabelInside(IconLabelLine& line, int width, int clientWidth)
         left -= width / 2;
     else if (line.alignment == TA_RIGHT)
         left -= width;
-    left = std::max(0, std::min(left, clientWidth - width));
+    const int margin = width + 2 * IconLabelMargin <= clientWidth ? IconLabelMargin : 0;
+    left = std::max(margin, std::min(left, clientWidth - width - margin));
     line.x = left;
     line.alignment = TA_LEFT;
 }

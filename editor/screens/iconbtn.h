@@ -42,8 +42,11 @@ std::vector<IconLabelLine> PlaceIconLabels(const CRect& button, int16_t position
                                            int lineHeight, int dx, int dy);
 
 // The line, whose text is `width` pixels wide, moved along x so that the
-// text lies within 0..`clientWidth` where it fits there (a text wider than
-// that starts at 0); it is then aligned at its left end.
+// text lies within 0..`clientWidth` and IconLabelMargin clear of either edge
+// where it fits so, else as far in as the window allows (a text wider than
+// the window starts at 0); it is then aligned at its left end. A text right
+// against the window's edge looks cut by it.
+inline constexpr int IconLabelMargin = 3;
 void KeepIconLabelInside(IconLabelLine& line, int width, int clientWidth);
 
 // The pop-up list's rectangle in screen pixels for a button at `button`

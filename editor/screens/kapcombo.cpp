@@ -811,16 +811,7 @@ void CKAPComboBox::WidenDropDown()
 {
     m_nLeft = m_nHomeLeft;
     m_nWidth = m_nHomeWidth;
-    CClientDC dc(this);
-    HGDIOBJ before = ::SelectObject(dc.GetSafeHdc(), GetFont());
-    int widest = 0;
-    for (int i = 0, count = GetCount(); i < count; ++i) {
-        CString text;
-        GetLBText(i, text);
-        widest = std::max<int>(widest, dc.GetTextExtent(text, text.GetLength()).cx);
-    }
-    ::SelectObject(dc.GetSafeHdc(), before);
-    auto needed = static_cast<int16_t>(ScaleX(25) + widest);
+    auto needed = static_cast<int16_t>(ScaleX(25) + GetWidestItemWidth());
     if (m_nWidth >= needed)
         return;
     m_nWidth = needed;

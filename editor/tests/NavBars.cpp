@@ -377,6 +377,42 @@ TEST_F(NavBars, EachListHasItsTypesIconBeforeItOnTheBarsFace)
     EXPECT_EQ(iconAt(0, 8, 5), RGB(255, 255, 0)) << "the floor's top";
 }
 
+// The names the row shows for the sample's interior wall and for a window
+// of its south wall fit the fields of their lists beside the arrow,
+// measured in the lists' own font: "Meeting wall ground" shows to its last
+// letter.
+TEST_F(NavBars, TheRowsNamesFitTheFieldsOfTheLists)
+{
+    struct Case {
+        const char* command;
+        const char* name;
+        int16_t state;
+    };
+    const Case cases[] = {{"INTERIOR-WALL", "Meeting wall ground", 10}, {"WINDOW", "Window S1 ground", 8}};
+    for (const Case& c : cases) {
+        ASSERT_NO_FATAL_FAILURE(Activate(c.command, c.name));
+        const std::vector<Shown> row = RowFor(c.state);
+        ASSERT_FALSE(row.empty());
+        EXPECT_EQ(row.back().selected, c.name);
+        for (int f = 0; f < Bar().m_nSlotCount; ++f) {
+            CKAPComboBox* combo = Bar().m_slots[f].combo;
+            if (!combo || !(combo->GetStyle() & WS_VISIBLE) || combo->GetCurSel() < 0)
+                continue;
+            CString text;
+            combo->GetLBText(combo->GetCurSel(), text);
+            CRect client;
+            combo->GetClientRect(&client);
+            // The field's frame and the margins about its text take 4
+            // pixels beside the arrow.
+            const int room = client.Width() - GetSystemMetrics(SM_CXVSCROLL) - 4;
+            CClientDC dc(combo);
+            CFont* before = dc.SelectObject(CFont::FromHandle(combo->GetFont()));
+            EXPECT_LE(dc.GetTextExtent(text, text.GetLength()).cx, room) << static_cast<LPCSTR>(text);
+            dc.SelectObject(before);
+        }
+    }
+}
+
 // A create button shows its up picture, its pressed picture while held down
 // and its focused picture while it has the focus: each the module's picture
 // of that state, whenever the button first shows it.

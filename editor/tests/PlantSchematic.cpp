@@ -672,12 +672,15 @@ TEST_F(PlantSchematic, EveryEquipmentTypeIsLabelledByItsType)
     ThePlantSchematic = PlantSchematicState{};
 }
 
-// Every label of the sample's loops lies within the view, a long name
-// beside a column at the window's edge included.
+// Every label of the sample's loops, and of a domestic hot-water loop given
+// to it, lies within the view and clear of its edges, a long name beside a
+// column at the window's edge included.
 TEST_F(PlantSchematic, LabelsStayInsideTheView)
 {
     ASSERT_NO_FATAL_FAILURE(OpenSample());
-    for (const char* name : {"Chilled water", "Condenser water", "Hot water"}) {
+    LONG dhw = Make("CIRCULATION-LOOP", "Domestic hot water");
+    ASSERT_NO_FATAL_FAILURE(SetType("CIRCULATION-LOOP", dhw, "DHW"));
+    for (const char* name : {"Chilled water", "Condenser water", "Hot water", "Domestic hot water"}) {
         SCOPED_TRACE(name);
         ASSERT_NO_FATAL_FAILURE(ShowLoop(name));
         CRect client;
@@ -687,16 +690,17 @@ TEST_F(PlantSchematic, LabelsStayInsideTheView)
         for (CKAPIconBtn* button : Buttons())
             for (const auto& [line, covered] : button->PlacedLabels(&dc)) {
                 SCOPED_TRACE(static_cast<const char*>(button->m_strLabelLines[line.line]));
-                EXPECT_GE(covered.left, client.left);
-                EXPECT_LE(covered.right, client.right);
+                EXPECT_GE(covered.left, client.left + IconLabelMargin);
+                EXPECT_LE(covered.right, client.right - IconLabelMargin);
                 EXPECT_GT(covered.Width(), 0);
             }
     }
 }
 
 // The left-hand line of a label kept within the window: centred, left- and
-// right-aligned lines moved in from either edge, a line that fits left
-// where it is, one wider than the window at its left edge.
+// right-aligned lines moved in from either edge to the margin, a line that
+// fits left where it is, one that fits only without the margins kept inside,
+// one wider than the window at its left edge.
 TEST(PlantLabelLines, KeepWithinTheWindow)
 {
     struct Case {
@@ -706,9 +710,9 @@ TEST(PlantLabelLines, KeepWithinTheWindow)
         int left;
     };
     const Case cases[] = {
-        {30, TA_CENTER, 100, 0},  {780, TA_CENTER, 100, 700}, {400, TA_CENTER, 100, 350},
-        {-5, TA_LEFT, 40, 0},     {790, TA_LEFT, 40, 760},    {30, TA_RIGHT, 40, 0},
-        {810, TA_RIGHT, 40, 760}, {400, TA_CENTER, 900, 0},
+        {30, TA_CENTER, 100, 3},  {780, TA_CENTER, 100, 697}, {400, TA_CENTER, 100, 350},
+        {-5, TA_LEFT, 40, 3},     {790, TA_LEFT, 40, 757},    {30, TA_RIGHT, 40, 3},
+        {810, TA_RIGHT, 40, 757}, {400, TA_CENTER, 796, 2},   {400, TA_CENTER, 900, 0},
     };
     for (const Case& c : cases) {
         IconLabelLine line{c.x, 10, c.alignment, 0};

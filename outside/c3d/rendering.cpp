@@ -7,6 +7,7 @@
 #include "win/keptselection.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +22,41 @@ constexpr double NearPlane = 0.01;
 // Screen coordinates stay well inside the rasteriser's and the records'
 // int16 range.
 constexpr double ScreenLimit = 16000.0;
+
+// A half-space of the camera's frame: the points v with
+// Dot(normal, v) >= offset.
+struct HalfSpace {
+    Vector normal;
+    double offset = 0;
+    double Distance(Vector v) const { return Dot(normal, v) - offset; }
+};
+
+// The space whose points may be projected: ahead of the near plane, and
+// landing within ScreenLimit of the screen's origin. Lines and facets are
+// cut to it in the camera's frame before any point is projected, so that no
+// point behind or beside the eye is projected and a cut edge runs on the
+// screen where the part of it that is kept runs.
+using Projectable = std::array<HalfSpace, 5>;
+
+Projectable ProjectableSpace(const Library& library, double focal)
+{
+    // A point at z > 0 lands at (cx + f x / z, cy - f y / z); each bound of
+    // the screen, multiplied by z, is a plane through the eye.
+    const double cx = library.centreX, cy = library.centreY, limit = ScreenLimit;
+    return {{
+        {{0, 0, 1}, NearPlane},
+        {{-focal, 0, limit - cx}, 0}, // cx + f x / z <= limit
+        {{focal, 0, limit + cx}, 0},  // cx + f x / z >= -limit
+        {{0, focal, limit - cy}, 0},  // cy - f y / z <= limit
+        {{0, -focal, limit + cy}, 0}, // cy - f y / z >= -limit
+    }};
+}
+
+bool Inside(const Projectable& space, Vector v)
+{
+    return std::all_of(space.begin(), space.end(),
+                       [&](const HalfSpace& half) { return half.Distance(v) >= 0; });
+}
 
 // The picture's box: the clip region the caller selected for the picture
 // (PRISMA selects its rectangle), else the context's clip box. The window's
@@ -58,6 +94,8 @@ Vector ToCamera(const Library& library, const C3DMatrix& view, Vector world)
     return {Dot(v, library.camera.right), Dot(v, library.camera.up), Dot(v, library.camera.forward)};
 }
 
+// A point of the projectable space on the screen; the clamp catches no
+// more than rounding at the space's bounds.
 POINT ToScreen(const Library& library, double focal, Vector camera)
 {
     double x = library.centreX + focal * camera.x / camera.z;
@@ -68,21 +106,54 @@ POINT ToScreen(const Library& library, double focal, Vector camera)
     return point;
 }
 
-// Into `out`: the polygon less what lies behind the near plane.
-void ClipNear(const std::vector<Vector>& polygon, std::vector<Vector>& out)
+// Into `out`: the polygon less what lies outside the half-space.
+void Cut(const std::vector<Vector>& polygon, const HalfSpace& half, std::vector<Vector>& out)
 {
     out.clear();
     for (std::size_t i = 0; i < polygon.size(); ++i) {
         Vector a = polygon[i];
         Vector b = polygon[(i + 1) % polygon.size()];
-        bool aIn = a.z >= NearPlane, bIn = b.z >= NearPlane;
+        const double da = half.Distance(a), db = half.Distance(b);
+        const bool aIn = da >= 0, bIn = db >= 0;
         if (aIn)
             out.push_back(a);
-        if (aIn != bIn) {
-            double t = (NearPlane - a.z) / (b.z - a.z);
-            out.push_back(a + (b - a) * t);
-        }
+        if (aIn != bIn)
+            out.push_back(a + (b - a) * (da / (da - db)));
     }
+}
+
+// The polygon less what lies outside the projectable space, into `polygon`
+// itself (`spare` is room to work in).
+void ClipToSpace(const Projectable& space, std::vector<Vector>& polygon, std::vector<Vector>& spare)
+{
+    for (const HalfSpace& half : space) {
+        if (std::all_of(polygon.begin(), polygon.end(), [&](Vector v) { return half.Distance(v) >= 0; }))
+            continue;
+        Cut(polygon, half, spare);
+        polygon.swap(spare);
+    }
+}
+
+// The part of the segment from `a` to `b` in the projectable space, into
+// `a` and `b`; false when none of it is.
+bool ClipToSpace(const Projectable& space, Vector& a, Vector& b)
+{
+    double from = 0, to = 1;
+    for (const HalfSpace& half : space) {
+        const double da = half.Distance(a), db = half.Distance(b);
+        if (da < 0 && db < 0)
+            return false;
+        if (da < 0)
+            from = std::max(from, da / (da - db));
+        else if (db < 0)
+            to = std::min(to, da / (da - db));
+    }
+    if (from > to)
+        return false;
+    const Vector along = b - a;
+    b = a + along * to;
+    a = a + along * from;
+    return true;
 }
 
 COLORREF Rgb(const Colour& colour)
@@ -189,11 +260,11 @@ bool Place(const Library& library, const C3DMatrix& view, double focal, const Pa
            const Facet& facet, ScreenFacet& placed)
 {
     // Kept from facet to facet: a picture places many thousands.
-    static thread_local std::vector<Vector> camera, clipped;
-    camera.clear();
+    static thread_local std::vector<Vector> clipped, spare;
+    clipped.clear();
     for (std::int16_t v : facet.vertices)
-        camera.push_back(ToCamera(library, view, patch.points[static_cast<std::size_t>(v)]));
-    ClipNear(camera, clipped);
+        clipped.push_back(ToCamera(library, view, patch.points[static_cast<std::size_t>(v)]));
+    ClipToSpace(ProjectableSpace(library, focal), clipped, spare);
     if (clipped.size() < 2)
         return false;
     double depth = 0;
@@ -662,13 +733,9 @@ MODULE_EXPORT void _XFDRAW3DLINE(const C3DPoint* from, const C3DPoint* to, const
         return;
     Vector a = ToCamera(library, *view, FromPoint(*from));
     Vector b = ToCamera(library, *view, FromPoint(*to));
-    if (a.z < NearPlane && b.z < NearPlane)
+    const double focal = FocalLength(library);
+    if (!ClipToSpace(ProjectableSpace(library, focal), a, b))
         return;
-    if (a.z < NearPlane)
-        a = a + (b - a) * ((NearPlane - a.z) / (b.z - a.z));
-    else if (b.z < NearPlane)
-        b = b + (a - b) * ((NearPlane - b.z) / (a.z - b.z));
-    double focal = FocalLength(library);
     POINT p = ToScreen(library, focal, a);
     POINT q = ToScreen(library, focal, b);
     MoveTo(library.dc, p.x, p.y);
@@ -681,9 +748,10 @@ MODULE_EXPORT void _DRAWSTRING3D(const C3DPoint* at, LPCSTR text, const C3DMatri
     if (!at || !text || !view || !library.dc)
         return;
     Vector v = ToCamera(library, *view, FromPoint(*at));
-    if (v.z < NearPlane)
+    const double focal = FocalLength(library);
+    if (!Inside(ProjectableSpace(library, focal), v))
         return;
-    POINT p = ToScreen(library, FocalLength(library), v);
+    POINT p = ToScreen(library, focal, v);
     TextOut(library.dc, p.x, p.y, text, static_cast<int>(std::strlen(text)));
 }
 

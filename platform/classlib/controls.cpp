@@ -2,6 +2,8 @@
 
 #include "classlib/dc.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 IMPLEMENT_DYNAMIC(CButton, CWnd)
 IMPLEMENT_DYNAMIC(CBitmapButton, CButton)
@@ -272,6 +274,20 @@ BOOL CComboBox::GetDroppedState() const { return Send(this, CB_GETDROPPEDSTATE);
 DWORD CComboBox::GetEditSel() const { return static_cast<DWORD>(::SendMessage(m_hWnd, CB_GETEDITSEL, 0, 0)); }
 BOOL CComboBox::SetEditSel(int nStartChar, int nEndChar) { return Send(this, CB_SETEDITSEL, 0, MAKELPARAM(static_cast<WORD>(nStartChar), static_cast<WORD>(nEndChar))); }
 // clang-format on
+
+int CComboBox::GetWidestItemWidth() const
+{
+    CClientDC dc(const_cast<CComboBox*>(this));
+    HGDIOBJ before = ::SelectObject(dc.GetSafeHdc(), GetFont());
+    int widest = 0;
+    for (int i = 0, count = GetCount(); i < count; ++i) {
+        CString text;
+        GetLBText(i, text);
+        widest = std::max<int>(widest, dc.GetTextExtent(text, text.GetLength()).cx);
+    }
+    ::SelectObject(dc.GetSafeHdc(), before);
+    return widest;
+}
 
 // Scroll bars
 

@@ -9,6 +9,8 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -247,6 +249,62 @@ TEST_F(Picking, TheWireFrameLeavesTheBackgroundBetweenEdges)
     EXPECT_EQ(program.PixelAt(110, 103), RGB(6, 12, 18)) << "entry 12's fill, halved";
     PickCentre(window.centre, o, 90, 1, -1);
     EXPECT_EQ(program.PixelAt(110, 103), RGB(0, 0, 0)) << "the black background";
+}
+
+// The compass rose's arms run through the target, which the camera aims at:
+// drawn, each is a straight line through the picture's centre, also where
+// it reaches behind the eye (in the sample's own view, from 250 units at 80
+// degrees, one arm passes below and behind the eye).
+TEST_F(Picking, TheCompassRosesArmsRunThroughTheTarget)
+{
+    ASSERT_EQ(THREEDSETUPDATA(), 1);
+    struct Case {
+        SHORT viewAngle, azimuth, elevation, distance, north;
+    };
+    const Case cases[] = {
+        {40, 30, 45, 3000, 0}, // the whole rose ahead of the eye
+        {10, 10, 80, 250, 15}, // the sample's view
+        {40, 120, 85, 300, 0}, // nearly level, an arm under the eye
+    };
+    const COLORREF grey = RGB(192, 192, 192);
+    for (const Case& c : cases) {
+        THREEDSETCONTROLDATA(50, 30, 100, c.viewAngle, c.azimuth, c.elevation, c.distance, 1, -1, c.north);
+        RECT rect{0, 0, 200, 200};
+        THREEDDRAW(dc, &rect);
+        std::vector<POINT> arms;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (program.PixelAt(x, y) == grey)
+                    arms.push_back({static_cast<std::int16_t>(x - 100), static_cast<std::int16_t>(y - 100)});
+        // One arm's line runs through the grey pixel farthest from the
+        // centre, the other's through the farthest that the first leaves.
+        auto off = [](POINT p, POINT line) {
+            return std::abs(double(p.x) * line.y - double(p.y) * line.x) / std::hypot(line.x, line.y);
+        };
+        auto farthest = [&](auto leaves) {
+            POINT found{0, 0};
+            for (POINT p : arms)
+                if (leaves(p) && std::hypot(p.x, p.y) > std::hypot(found.x, found.y))
+                    found = p;
+            return found;
+        };
+        const POINT first = farthest([](POINT) { return true; });
+        const POINT second = farthest([&](POINT p) { return off(p, first) > 1.5; });
+        int onFirst = 0, onSecond = 0, elsewhere = 0;
+        for (POINT p : arms) {
+            if (off(p, first) <= 1.5)
+                ++onFirst;
+            else if (off(p, second) <= 1.5)
+                ++onSecond;
+            else
+                ++elsewhere;
+        }
+        const std::string row =
+            std::to_string(c.azimuth) + " " + std::to_string(c.elevation) + " " + std::to_string(c.distance);
+        EXPECT_GT(onFirst, 50) << row;
+        EXPECT_GT(onSecond, 50) << row;
+        EXPECT_EQ(elsewhere, 0) << row;
+    }
 }
 
 } // namespace

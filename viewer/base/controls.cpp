@@ -5,7 +5,10 @@
 #include "base/viewhelpers.h"
 #include "res/lumiraids.h"
 
+#include "classlib/reflect.h"
 #include "win/help.h"
+
+#include <algorithm>
 
 namespace contexthelp {
 
@@ -141,6 +144,7 @@ IMPLEMENT_DYNAMIC(CZRComboBox, CComboBox)
 BEGIN_MESSAGE_MAP(CZRComboBox, CComboBox)
 ON_WM_GETDLGCODE()
 ON_WM_KEYDOWN()
+ON_MESSAGE(WM_REFLECTCOMMAND, OnReflectedCommand)
 ON_CONTEXT_HELP()
 END_MESSAGE_MAP()
 
@@ -196,6 +200,46 @@ void CZRComboBox::OnKeyDown(UINT nChar, UINT, UINT)
         return;
     }
     Default();
+}
+
+LRESULT CZRComboBox::OnReflectedCommand(WPARAM, LPARAM lParam)
+{
+    const auto code = static_cast<UINT>(static_cast<short>(HIWORD(lParam)));
+    if (code == CBN_DROPDOWN)
+        WidenToItems();
+    else if (code == CBN_CLOSEUP)
+        TakeOwnPlace();
+    return 0;
+}
+
+void CZRComboBox::WidenToItems()
+{
+    CWnd* parent = GetParent();
+    if (!parent)
+        return;
+    CRect place;
+    GetWindowRect(&place);
+    parent->ScreenToClient(&place);
+    if (!m_widened)
+        m_ownPlace = place;
+    // The arrow, the field's frame and the margins about its text.
+    const int needed = GetWidestItemWidth() + TextUnitsX(25);
+    if (needed <= m_ownPlace.Width())
+        return;
+    CRect client;
+    parent->GetClientRect(&client);
+    const int width = std::min(needed, client.Width());
+    const int left = std::max<int>(client.left, std::min<int>(m_ownPlace.left, client.right - width));
+    m_widened = true;
+    MoveWindow(left, m_ownPlace.top, width, m_ownPlace.Height(), TRUE);
+}
+
+void CZRComboBox::TakeOwnPlace()
+{
+    if (!m_widened)
+        return;
+    m_widened = false;
+    MoveWindow(m_ownPlace.left, m_ownPlace.top, m_ownPlace.Width(), m_ownPlace.Height(), TRUE);
 }
 
 // CZREdit

@@ -106,8 +106,18 @@ protected:
 
     afx_msg UINT OnGetDlgCode();
     afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg LRESULT OnReflectedCommand(WPARAM wParam, LPARAM lParam);
     DECLARE_CONTEXT_HELP()
     DECLARE_MESSAGE_MAP()
+
+private:
+    // While its list is dropped, a box whose widest item does not fit is
+    // widened to show it whole (within its parent); closed, it is at its
+    // own place again.
+    void WidenToItems();
+    void TakeOwnPlace();
+    CRect m_ownPlace;
+    bool m_widened = false;
 };
 
 class CZREdit : public CEdit {

@@ -180,6 +180,58 @@ TEST_F(Controls, ItemHelpOpensTheControlsIdOrItsPagesTopicAndTopicHelpTheReportL
     EXPECT_EQ(GetFocus(), list) << "the focus comes back";
 }
 
+// A Project / Run box whose widest entry, a project's title of 40
+// characters with its file name, does not fit is widened while its list is
+// dropped, far enough to show that entry whole beside the arrow and within
+// its parent; closed, it stands in its own place again. A box whose entries
+// fit keeps its width.
+TEST_F(Controls, ADroppedBoxShowsItsWidestEntryWhole)
+{
+    auto* combo = new CZRComboBox;
+    ASSERT_TRUE(combo->Create(CBS_DROPDOWNLIST | WS_VSCROLL | WS_CHILD | WS_VISIBLE | WS_TABSTOP, 125, 300,
+                              375, 420, view, 504, 7, 21, 1, 1, "Project / Run:"));
+    auto place = [&] {
+        CRect r;
+        combo->GetWindowRect(&r);
+        view->ScreenToClient(&r);
+        return r;
+    };
+    // Dropped with a click on the arrow, closed again with Escape.
+    auto dropped = [&] {
+        program.PumpUntilIdle();
+        CRect r;
+        combo->GetWindowRect(&r);
+        program.Click(r.right - 4, r.top + 4);
+        program.PumpUntilIdle();
+        EXPECT_TRUE(combo->GetDroppedState());
+        CRect shown = place();
+        program.Key(VK_ESCAPE);
+        program.PumpUntilIdle();
+        EXPECT_FALSE(combo->GetDroppedState());
+        return shown;
+    };
+    combo->AddString("(Sample) Office Building (sample)");
+    combo->SetCurSel(0);
+    const CRect own = place();
+    EXPECT_EQ(dropped(), own);
+
+    const std::string title = "Headquarters and Laboratories, West Wing";
+    ASSERT_EQ(title.size(), 40u);
+    combo->AddString((title + " (north)").c_str());
+    combo->SetCurSel(1);
+    const int room = GetSystemMetrics(SM_CXVSCROLL) + 4; // the arrow, the frame and the margins
+    ASSERT_GT(combo->GetWidestItemWidth() + room, own.Width()) << "the entry is wider than the box";
+    const CRect widened = dropped();
+    EXPECT_GE(widened.Width(), combo->GetWidestItemWidth() + room);
+    EXPECT_EQ(widened.left, own.left);
+    EXPECT_EQ(widened.top, own.top);
+    CRect client;
+    view->GetClientRect(&client);
+    EXPECT_LE(widened.right, client.right);
+    EXPECT_EQ(place(), own) << "closed, in its own place";
+    combo->DestroyWindow();
+}
+
 // F1 shows the topic of what has the focus, Shift+F1 the topic of what is
 // clicked next (Esc shows none), F1 on a highlighted menu command that
 // command's topic, and How to Use Help the help window's own topic.

@@ -539,6 +539,37 @@ TEST_F(ProjectProgram, SaveAsNamesFollowTheDirectoryUntilTypedOver)
     EXPECT_EQ(texts[2], texts[0]) << "still following the directory";
 }
 
+// Each label of Save Project As stops before the box beside it: all down
+// the label's line, the column just left of the box's frame shows the
+// dialog's background, "VYN Input File Name:" included, while the label's
+// own part of the line holds its letters.
+TEST_F(ProjectProgram, SaveAsLabelsStopBeforeTheirBoxes)
+{
+    int checked = 0;
+    program.WhenIdle([&] {
+        HWND dialog = GetActiveWindow();
+        for (int id : {31722, 31723, 31724}) {
+            SCOPED_TRACE(id);
+            RECT box;
+            GetWindowRect(GetDlgItem(dialog, id), &box);
+            const int beside = box.left - 4; // the frame stands 3 pixels out
+            const COLORREF background = program.PixelAt(beside, box.top - 4);
+            int letters = 0;
+            for (int y = box.top; y < box.bottom; ++y) {
+                EXPECT_EQ(program.PixelAt(beside, y), background) << "row " << y - box.top;
+                for (int x = beside - ScaleX(100); x < beside; ++x)
+                    letters += program.PixelAt(x, y) != background;
+            }
+            EXPECT_GT(letters, 0) << "the label is there";
+            ++checked;
+        }
+        PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    CSaveAsDlg dialog(nullptr);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(checked, 3);
+}
+
 // A save that fails is reported; the dialog stays open and the document
 // keeps the names it had.
 TEST_F(ProjectProgram, AFailedSaveAsKeepsTheDocumentsNames)

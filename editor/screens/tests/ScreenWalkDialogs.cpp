@@ -90,6 +90,7 @@ protected:
         auto painted = PaintRecorded(owner);
         const auto records = RouteRecords(route);
         CheckRecordWindows(owner, records, DialogPlace, *painted);
+        CheckRecordLabelsClear(owner, records);
         if (auto left = EditsLeft.find(screen.id); left != EditsLeft.end()) {
             findings.Note(screen.Trace() + ": edits not walked, " + left->second);
             return;

@@ -126,6 +126,7 @@ TEST_F(ScreenWalkModules, EveryDataWindowOpensShowsAndEdits)
             CheckRecordWindows(
                 view, records, [&](const CPXControl& record) { return DataWindowPlace(view, record); }, *painted);
             CheckDataLabelsClear(view, route);
+            CheckEditFramesInside(view, records);
             for (ControlKind kind : EditEachKind(view, records, findings))
                 kinds.insert(kind);
             EXPECT_TRUE(CloseScreen(screen, view));

@@ -669,6 +669,41 @@ bool MakesWindow(const CPXControl& record)
     }
 }
 
+// The box a text takes where the screens draw it: its cell in the font of
+// the style, from the scaled anchor by the justification, `top` pixels down.
+CRect TextBox(CDC& dc, const CString& text, int16_t fontFlags, int16_t justification, int16_t x, int16_t y,
+              int top)
+{
+    CFont* old = dc.SelectObject(GetStyleFont(fontFlags, 0, 0));
+    const CSize size = dc.GetTextExtent(text);
+    dc.SelectObject(old);
+    const int anchor = ScaleX(x);
+    const int left = justification == 2   ? anchor - size.cx
+                     : justification == 6 ? anchor - size.cx / 2
+                                          : anchor;
+    return {left, top + ScaleY(y), left + size.cx, top + ScaleY(y) + size.cy};
+}
+
+// Each text box (named) clear of the visible windows of the records: apart
+// by `gap` pixels at least.
+void ExpectTextsClear(CWnd* owner, const std::vector<std::pair<std::string, CRect>>& texts,
+                      const std::vector<const CPXControl*>& records, int gap)
+{
+    for (auto [name, text] : texts) {
+        text.InflateRect(gap, gap);
+        for (const CPXControl* record : records) {
+            CWnd* window = MakesWindow(*record) ? owner->GetDlgItem(record->m_nID) : nullptr;
+            if (!window || !window->IsWindowVisible())
+                continue;
+            CRect at, both;
+            window->GetWindowRect(&at);
+            owner->ScreenToClient(&at);
+            EXPECT_FALSE(both.IntersectRect(&text, &at))
+                << "label \"" << name << "\" runs under record " << record->m_nID;
+        }
+    }
+}
+
 } // namespace
 
 void ScreenWalk::CheckDataLabelsClear(CWnd* view, const CaseRoute& route)
@@ -679,31 +714,51 @@ void ScreenWalk::CheckDataLabelsClear(CWnd* view, const CaseRoute& route)
     form->GetClientRect(&client);
     const int top = client.bottom - form->m_nDataWindowHeight;
     CClientDC dc(form);
+    std::vector<std::pair<std::string, CRect>> texts;
     for (const CPXCase* screenCase : route.cases)
         for (int i = 0; i < screenCase->m_labels.GetSize(); ++i) {
             const CPXLabel* label = screenCase->m_labels.GetAt(i);
-            if (!label || label->m_strText.IsEmpty())
-                continue;
-            CFont* old = dc.SelectObject(GetStyleFont(static_cast<int16_t>(label->m_dwFont), 0, 0));
-            const CSize size = dc.GetTextExtent(label->m_strText);
-            dc.SelectObject(old);
-            const int anchor = ScaleX(label->m_nX);
-            const int left = label->m_nJustification == 2   ? anchor - size.cx
-                             : label->m_nJustification == 6 ? anchor - size.cx / 2
-                                                            : anchor;
-            const CRect text(left, top + ScaleY(label->m_nY), left + size.cx,
-                             top + ScaleY(label->m_nY) + size.cy);
-            for (const CPXControl* record : RouteRecords(route)) {
-                CWnd* window = MakesWindow(*record) ? form->GetDlgItem(record->m_nID) : nullptr;
-                if (!window || !window->IsWindowVisible())
-                    continue;
-                CRect at, both;
-                window->GetWindowRect(&at);
-                form->ScreenToClient(&at);
-                EXPECT_FALSE(both.IntersectRect(&text, &at))
-                    << "label \"" << Text(label->m_strText) << "\" runs under record " << record->m_nID;
-            }
+            if (label && !label->m_strText.IsEmpty())
+                texts.emplace_back(Text(label->m_strText),
+                                   TextBox(dc, label->m_strText, static_cast<int16_t>(label->m_dwFont),
+                                           label->m_nJustification, label->m_nX, label->m_nY, top));
         }
+    ExpectTextsClear(form, texts, RouteRecords(route), 0);
+}
+
+void ScreenWalk::CheckEditFramesInside(CWnd* view, const std::vector<const CPXControl*>& records)
+{
+    auto* form = dynamic_cast<CPanorixFormView*>(view);
+    ASSERT_NE(form, nullptr);
+    CRect client;
+    form->GetClientRect(&client);
+    // The band's bevel takes the data window's first 2 pixels; a frame
+    // needs a pixel of the face between, or it reads as the band's edge.
+    const int inside = client.bottom - form->m_nDataWindowHeight + 3;
+    for (const CPXControl* record : records) {
+        auto* edit = dynamic_cast<CKAPEdit*>(form->GetDlgItem(record->m_nID));
+        if (!edit || !edit->IsWindowVisible())
+            continue;
+        CRect at;
+        edit->GetWindowRect(&at);
+        form->ScreenToClient(&at);
+        // Both frames reach 2 pixels above the edit and 1 or 2 below it.
+        EXPECT_GE(at.top - 2, inside) << "the frame of record " << record->m_nID << " is cut at the top";
+        EXPECT_LE(at.bottom + 2, client.bottom) << "the frame of record " << record->m_nID;
+    }
+}
+
+void ScreenWalk::CheckRecordLabelsClear(CWnd* owner, const std::vector<const CPXControl*>& records)
+{
+    CClientDC dc(owner);
+    std::vector<std::pair<std::string, CRect>> texts;
+    for (const CPXControl* record : records)
+        if (!PaintsOwnLabel(record->m_nType) && !record->m_strText1.IsEmpty() && record->m_nLabelX >= 0 &&
+            record->m_nLabelY >= 0)
+            texts.emplace_back(Text(record->m_strText1),
+                               TextBox(dc, record->m_strText1, FontNormal, record->m_nJustification,
+                                       record->m_nLabelX, record->m_nLabelY, 0));
+    ExpectTextsClear(owner, texts, records, 1);
 }
 
 void ScreenWalk::CheckRecordWindows(CWnd* owner, const std::vector<const CPXControl*>& records,

@@ -187,4 +187,10 @@ protected:
     // No text label of the route's cases (a title) runs under a window of
     // its records in the module view's data window.
     void CheckDataLabelsClear(CWnd* view, const CaseRoute& route);
+    // The frame drawn about each edit of the records lies in the module
+    // view's data window, below its top edge.
+    void CheckEditFramesInside(CWnd* view, const std::vector<const CPXControl*>& records);
+    // No record's own label in a dialog or page runs under, or touches, a
+    // window of the records: its letters stand a pixel clear of every box.
+    void CheckRecordLabelsClear(CWnd* owner, const std::vector<const CPXControl*>& records);
 };

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -116,6 +118,24 @@ protected:
         Draw(mode);
         std::swap(dc, painting);
         EndPaint(window, &paint);
+    }
+
+    // Adds a black triangle of the corners given to the box's group, in a
+    // patch of its own: its edges without a fill, or its face without edges.
+    enum class Black { Edges, Face };
+    void AddTriangle(const std::array<std::array<int, 3>, 3>& at, Black black)
+    {
+        C3DPoint corners[3];
+        for (std::size_t i = 0; i < 3; ++i)
+            _SETPT3D(&corners[i], at[i][0] * FixedOne, at[i][1] * FixedOne, at[i][2] * FixedOne);
+        std::byte facet[c3d::FacetRecordSize];
+        const SHORT indexes[3] = {0, 1, 2};
+        ASSERT_EQ(_MAKEPOLYFACET(facet, 3, indexes, corners), 1);
+        std::byte attributes[c3d::PatchAttributesSize] = {};
+        c3d::StoreInt16(attributes + (black == Black::Edges ? c3d::attributes::Fill : c3d::attributes::Frame),
+                        -1);
+        const auto group = static_cast<C3DHandle>(c3d::LoadInt32(collection + c3d::CollectionGroups));
+        ASSERT_EQ(_NEWPATCH(group, 0, 3, corners, 1, facet, attributes, _GETMATRIX(1)), 0);
     }
 
     std::set<COLORREF> ColoursOnScreen() const
@@ -236,17 +256,7 @@ TEST_F(Drawing, APaintOfAColumnPlacesTheBoxAsTheWholeDrawingDid)
 // middle of the picture to a corner close to the eye, far to its right.
 TEST_F(Drawing, APaintOfAColumnDrawsTheWholePicturesPartOfALongEdge)
 {
-    C3DPoint corners[3];
-    _SETPT3D(&corners[0], -75 * FixedOne, 150 * FixedOne, -125 * FixedOne);
-    _SETPT3D(&corners[1], -75 * FixedOne, 170 * FixedOne, -125 * FixedOne);
-    _SETPT3D(&corners[2], -111 * FixedOne, 246 * FixedOne, -353 * FixedOne);
-    std::byte facet[c3d::FacetRecordSize];
-    const SHORT indexes[3] = {0, 1, 2};
-    ASSERT_EQ(_MAKEPOLYFACET(facet, 3, indexes, corners), 1);
-    std::byte attributes[c3d::PatchAttributesSize] = {};
-    c3d::StoreInt16(attributes + c3d::attributes::Fill, -1); // black edges only
-    const auto group = static_cast<C3DHandle>(c3d::LoadInt32(collection + c3d::CollectionGroups));
-    ASSERT_EQ(_NEWPATCH(group, 0, 3, corners, 1, facet, attributes, _GETMATRIX(1)), 0);
+    AddTriangle({{{-75, 150, -125}, {-75, 170, -125}, {-111, 246, -353}}}, Black::Edges);
     Draw(0);
     const std::vector<COLORREF> whole = Picture();
 
@@ -262,6 +272,45 @@ TEST_F(Drawing, APaintOfAColumnDrawsTheWholePicturesPartOfALongEdge)
         }
     EXPECT_GT(edge, 0) << "the edge crosses the column";
     EXPECT_EQ(differing, 0);
+}
+
+// A triangle before the box with one corner behind the eye: its two edges
+// that reach behind the eye are cut where they leave what can be projected,
+// so the wire frame draws each on the line its part ahead of the eye runs
+// on, from the near corners out to the picture's right edge, where the
+// depth pass frames it.
+TEST_F(Drawing, AFacetReachingBehindTheEyeIsOutlinedWhereItsEdgesRun)
+{
+    AddTriangle({{{0, 100, -20}, {100, 100, -20}, {-175, 250, -475}}}, Black::Edges);
+    auto black = [&] {
+        std::vector<POINT> pixels;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+                if (program.PixelAt(x, y) == RGB(0, 0, 0))
+                    pixels.push_back({static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+        return pixels;
+    };
+    Draw(0);
+    const std::vector<POINT> framed = black();
+    Draw(-1);
+    const std::vector<POINT> outlined = black();
+    ASSERT_GT(framed.size(), 100u);
+    auto near = [](const std::vector<POINT>& pixels, POINT point) {
+        return std::any_of(pixels.begin(), pixels.end(), [&](POINT p) {
+            return std::abs(p.x - point.x) <= 1 && std::abs(p.y - point.y) <= 1;
+        });
+    };
+    // Seen from the eye the edges run from (152.2, 78.4) and (100, 93.4)
+    // towards (113.4, 35.3) and (93.2, 39.0).
+    EXPECT_TRUE(near(outlined, {Size - 1, 93})) << "the edge from the box's right corner";
+    EXPECT_TRUE(near(outlined, {Size - 1, 135})) << "the edge from its left corner";
+    int strays = 0, missing = 0;
+    for (POINT p : outlined)
+        strays += !near(framed, p);
+    for (POINT p : framed)
+        missing += !near(outlined, p);
+    EXPECT_EQ(strays, 0) << "pixels of the wire frame off the edges";
+    EXPECT_EQ(missing, 0) << "pixels of the edges the wire frame left out";
 }
 
 TEST_F(Drawing, EveryFacetLeavesAClosedOutlineNearestFirst)
@@ -314,17 +363,7 @@ TEST_F(Drawing, ADrawingAgainShowsWhatChangedSinceTheLast)
     EXPECT_NE(Picture(), outline) << "filled after the outline";
 
     // A black triangle in front of the box, in a patch of its own.
-    C3DPoint corners[3];
-    _SETPT3D(&corners[0], 0, 0, -50 * FixedOne);
-    _SETPT3D(&corners[1], 100 * FixedOne, 0, -50 * FixedOne);
-    _SETPT3D(&corners[2], 50 * FixedOne, 100 * FixedOne, -50 * FixedOne);
-    std::byte facet[c3d::FacetRecordSize];
-    const SHORT indexes[3] = {0, 1, 2};
-    ASSERT_EQ(_MAKEPOLYFACET(facet, 3, indexes, corners), 1);
-    std::byte attributes[c3d::PatchAttributesSize] = {};
-    c3d::StoreInt16(attributes + c3d::attributes::Frame, -1);
-    const auto group = static_cast<C3DHandle>(c3d::LoadInt32(collection + c3d::CollectionGroups));
-    ASSERT_EQ(_NEWPATCH(group, 0, 3, corners, 1, facet, attributes, _GETMATRIX(1)), 0);
+    AddTriangle({{{0, 0, -50}, {100, 0, -50}, {50, 100, -50}}}, Black::Face);
     Draw(0);
     EXPECT_EQ(BackReferences().size(), 7u) << "the six faces and the triangle";
     EXPECT_TRUE(ColoursOnScreen().count(RGB(0, 0, 0))) << "the new patch drawn";

@@ -128,6 +128,10 @@ public:
     BOOL GetDroppedState() const;
     DWORD GetEditSel() const;
     BOOL SetEditSel(int nStartChar, int nEndChar);
+    // Ours: the width of the widest item's text as the box draws it, in its
+    // own font; owners that widen a box to its items when it drops measure
+    // with it.
+    int GetWidestItemWidth() const;
 };
 
 class PLATFORM_API CScrollBar : public CWnd {
