@@ -538,7 +538,8 @@ TEST_F(Dialogs, AMessageBoxOverTwoModalDialogsUnwinds)
 // A modeless dialog that owns a window run modally over it is active again
 // once that window goes, with the keyboard on the control that had it, which
 // shows its focus as it did: whether the modal window is a dialog or a
-// message box.
+// message box, or a window the program holds the dialog off for itself,
+// disabling the dialog before it makes the window.
 TEST_F(Dialogs, AModelessDialogGetsTheKeyboardBackOnItsControlWhenAModalWindowItOwnsEnds)
 {
     dialogtemplate::Template toolForm = Form("Tool");
@@ -563,6 +564,15 @@ TEST_F(Dialogs, AModelessDialogGetsTheKeyboardBackOnItsControlWhenAModalWindowIt
          [&] {
              program.AnswerMessageBox("Sure?", IDOK);
              EXPECT_EQ(MessageBox(tool, "Sure?", "Box", MB_OKCANCEL), IDOK);
+         }},
+        {"a window of the program's, the dialog disabled before it is made",
+         [&] {
+             EnableWindow(tool, FALSE);
+             HWND popup = TopLevel("Popup", 40, 40, 120, 60, WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, tool);
+             program.PumpUntilIdle();
+             EXPECT_EQ(GetActiveWindow(), popup);
+             EnableWindow(tool, TRUE);
+             DestroyWindow(popup);
          }},
     };
     for (const auto& road : roads) {
