@@ -116,15 +116,6 @@ protected:
             });
         ClickOn(program.FindById(dialog, static_cast<int>(RunPeriodDeleteId)));
     }
-    // Every window of the program painted again, whole.
-    void RepaintEveryWindow()
-    {
-        for (HWND each = ::GetWindow(::GetDesktopWindow(), GW_CHILD); each;
-             each = ::GetWindow(each, GW_HWNDNEXT))
-            ::RedrawWindow(each, nullptr, HRGN(),
-                           RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        program.PumpUntilIdle();
-    }
     // The captions of the program's shown top-level windows that take no
     // input.
     static std::string WindowsHeldOff()
@@ -959,13 +950,15 @@ TEST_F(ProjectChanges, CancelGivesBackWhatWasThereAndDoneKeepsIt)
         const std::string shownBefore = row.shows ? row.shows() : std::string();
         const std::string before = Written();
         const std::string titleBefore = title();
-        // With a window left open, the focus rectangle a combo box of the
-        // main window inverts as it loses and regains the focus is not what
-        // the row is about: the view is compared as a paint draws it.
+        // The view as it was drawn: its client area. The top row of its
+        // border lies under the bar above it, where whichever of the two
+        // painted last shows; a dialog closed over both has the bar, the
+        // higher window, paint there after the view.
         auto viewAsDrawn = [&] {
-            if (row.besides)
-                RepaintEveryWindow();
-            return PixelsOver(View()->m_hWnd);
+            CRect client;
+            View()->GetClientRect(&client);
+            View()->ClientToScreen(&client);
+            return program.PixelsIn(client);
         };
         const std::vector<COLORREF> drawnBefore = viewAsDrawn();
         HWND shown = {};

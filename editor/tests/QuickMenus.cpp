@@ -741,6 +741,41 @@ TEST_F(QuickMenus, TheScheduleEditorWaitsForTheSchedulesItNeeds)
     EXPECT_EQ(FindWindow(nullptr, "Edit/View Schedule Data"), HWND{});
 }
 
+// The schedule editor opened from the quick menu of the occupancy schedule's
+// box in Edit Attachments, a modeless screen dialog, is that dialog's own:
+// once it closes, Attachments is active again with the keyboard on the box,
+// which shows its focus as it did.
+TEST_F(QuickMenus, TheScheduleEditorGivesTheKeyboardBackToTheAttachmentsBoxItWasOpenedFrom)
+{
+    constexpr int OccupancyScheduleBox = 12702; // of a space's attachments
+    frame->NavigateTo(3);
+    program.PumpUntilIdle();
+    frame->NavigateTo(2507); // Edit - Attachments of the active space
+    program.PumpUntilIdle();
+    auto* attachments = dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(GetActiveWindow()));
+    ASSERT_NE(attachments, nullptr);
+    ASSERT_EQ(attachments->m_nScreenId, 2507);
+    const HWND box = program.FindById(attachments->m_hWnd, OccupancyScheduleBox);
+    ASSERT_TRUE(box);
+    ::SetFocus(box);
+    program.PumpUntilIdle();
+    CRect place;
+    attachments->GetWindowRect(&place);
+    const std::vector<COLORREF> drawn = program.PixelsIn(place);
+    HWND owner;
+    program.WhenWindowAppears("Edit/View Schedule Data", [&owner](HWND sheet) {
+        owner = ::GetParent(sheet);
+        ::PostMessage(sheet, WM_COMMAND, IDCANCEL, 0);
+    });
+    Command(ID_QUICK_SCHEDULE);
+    EXPECT_EQ(owner, attachments->m_hWnd) << "the editor's owner";
+    EXPECT_EQ(::GetActiveWindow(), attachments->m_hWnd);
+    EXPECT_EQ(::GetFocus(), box);
+    EXPECT_EQ(DifferingPixels(drawn, program.PixelsIn(place)), 0u) << "pixels of Attachments that differ";
+    attachments->DestroyWindow();
+    program.PumpUntilIdle();
+}
+
 } // namespace
 
 namespace {

@@ -526,6 +526,32 @@ TEST_F(PropertySheets, ASheetOverAChildWindowDisablesItAndTheMainWindowUntilItEn
     program.PumpUntilIdle();
 }
 
+// A modal sheet opened from a modeless dialog is the dialog's own: once it
+// ends, the dialog is active again with the keyboard on the control that
+// had it.
+TEST_F(PropertySheets, AModalSheetGivesTheKeyboardBackToTheControlOfTheDialogItWasOpenedFrom)
+{
+    COwnerWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, HWND(),
+                               HMENU()));
+    app.m_pMainWnd = &frame;
+    CDialog tools;
+    ASSERT_TRUE(tools.Create(IDD_TOOLS, &frame));
+    const HWND second = ::GetDlgItem(tools.m_hWnd, IDC_TOOL_SECOND);
+    ::SetFocus(second);
+    program.PumpUntilIdle();
+    CPropertySheet sheet("From the tools", &tools);
+    AddPages(sheet);
+    program.WhenWindowAppears("From the tools", [&](HWND) { program.Key(VK_ESCAPE); });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    program.PumpUntilIdle();
+    EXPECT_EQ(GetActiveWindow(), tools.m_hWnd);
+    EXPECT_EQ(GetFocus(), second);
+    app.m_pMainWnd = nullptr;
+    frame.DestroyWindow();
+    program.PumpUntilIdle();
+}
+
 TEST_F(PropertySheets, AnOwnerWithNoIdleMessagesStyleIsNotToldAndAQuitEndsTheLoop)
 {
     COwnerWnd owner;

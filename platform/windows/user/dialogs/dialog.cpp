@@ -85,16 +85,18 @@ bool IsPushButton(UINT code)
     return (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
 }
 
-// The dialog's own child that holds the focus (or holds the window that does).
+// The dialog's own child that holds the focus (or holds the window that
+// does). Only child windows are climbed: a window the dialog owns (a modal
+// dialog of its own) is not one of its controls, though GetParent names the
+// dialog as its owner.
 HWND FocusedControl(HWND dialog)
 {
-    HWND focus = GetFocus();
-    while (focus && GetParent(focus) != dialog) {
-        if (!(GetWindowLong(focus, GWL_STYLE) & WS_CHILD))
-            return HWND();
-        focus = GetParent(focus);
+    for (HWND focus = GetFocus(); focus && (GetWindowLong(focus, GWL_STYLE) & WS_CHILD);
+         focus = GetParent(focus)) {
+        if (GetParent(focus) == dialog)
+            return focus;
     }
-    return focus;
+    return HWND();
 }
 
 int DefaultId(HWND dialog)

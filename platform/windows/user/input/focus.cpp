@@ -140,6 +140,12 @@ HWND SetFocus(HWND handle)
             SetActiveWindow(top->handle);
             if (!(window = manager.Find(handle)))
                 return nullptr;
+            // A window whose top-level window could not be made active (one
+            // still being made) does not take the focus: the focus stays
+            // with the active window, which remembers it when it is
+            // deactivated.
+            if (manager.active != TopLevelOf(*window))
+                return nullptr;
         }
     }
     if (manager.focus == window)

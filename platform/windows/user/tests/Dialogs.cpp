@@ -1,6 +1,7 @@
 // Dialogs from templates: the keyboard rules of the dialog manager under
 // injected keys, the default button following the focus, templates that
-// cannot be made, dialog units, and modal loops nested three deep.
+// cannot be made, dialog units, modal loops nested three deep, and the
+// focus a modeless dialog gets back after a modal window it owns.
 #include "TestWindows.h"
 
 #include "win/dialogtemplate.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <sstream>
 
@@ -15,7 +17,7 @@ using namespace testwindows;
 
 namespace {
 
-constexpr int NameLabel = 100, Alpha = 101, Red = 102, Green = 103, Blue = 104, Help = 105;
+constexpr int NameLabel = 100, Alpha = 101, Red = 102, Green = 103, Blue = 104, Help = 105, Choice = 106;
 
 using dialogtemplate::Control;
 
@@ -531,6 +533,77 @@ TEST_F(Dialogs, AMessageBoxOverTwoModalDialogsUnwinds)
     EXPECT_EQ(order, (std::vector<std::string>{"box 6", "second ended 40"}));
     EXPECT_TRUE(IsWindowEnabled(owner));
     EXPECT_EQ(program.FindByClass("#32770"), HWND());
+}
+
+// A modeless dialog that owns a window run modally over it is active again
+// once that window goes, with the keyboard on the control that had it, which
+// shows its focus as it did: whether the modal window is a dialog or a
+// message box, or a window the program holds the dialog off for itself,
+// disabling the dialog before it makes the window.
+TEST_F(Dialogs, AModelessDialogGetsTheKeyboardBackOnItsControlWhenAModalWindowItOwnsEnds)
+{
+    dialogtemplate::Template toolForm = Form("Tool");
+    toolForm.style = WS_POPUP | WS_CAPTION | WS_VISIBLE;
+    toolForm.cy = 100;
+    toolForm.items.push_back(
+        Control("combobox", "", Choice, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 4, 66, 60, 40));
+    const std::vector<BYTE> toolBytes = dialogtemplate::Encode(toolForm);
+    TemplateBlock modal(Form("Modal"));
+    HWND tool;
+    const struct {
+        const char* road;
+        std::function<void()> run;
+    } roads[] = {
+        {"a dialog it owns",
+         [&] {
+             program.WhenWindowAppears("Modal",
+                                       [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); });
+             EXPECT_EQ(DialogBoxIndirect(nullptr, modal.get(), tool, RecordingDialog), IDCANCEL);
+         }},
+        {"a message box it owns",
+         [&] {
+             program.AnswerMessageBox("Sure?", IDOK);
+             EXPECT_EQ(MessageBox(tool, "Sure?", "Box", MB_OKCANCEL), IDOK);
+         }},
+        {"a window of the program's, the dialog disabled before it is made",
+         [&] {
+             EnableWindow(tool, FALSE);
+             HWND popup = TopLevel("Popup", 40, 40, 120, 60, WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, tool);
+             program.PumpUntilIdle();
+             EXPECT_EQ(GetActiveWindow(), popup);
+             EnableWindow(tool, TRUE);
+             DestroyWindow(popup);
+         }},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        // A dialog of its own for each road: what one remembered from an
+        // earlier road cannot stand in for what this one should.
+        tool = CreateDialogIndirect(nullptr, toolBytes.data(), owner, RecordingDialog);
+        ASSERT_TRUE(tool);
+        HWND choice = GetDlgItem(tool, Choice);
+        for (const char* item : {"One", "Two"})
+            SendMessage(choice, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        SendMessage(choice, CB_SETCURSEL, 1, 0);
+        SetFocus(choice);
+        program.PumpUntilIdle();
+        ASSERT_NE(choice, GetNextDlgTabItem(tool, HWND(), FALSE)) << "not the control a dialog starts with";
+        RECT place;
+        GetWindowRect(tool, &place);
+        const std::vector<COLORREF> drawn = program.PixelsIn(place);
+
+        road.run();
+        program.PumpUntilIdle();
+        EXPECT_EQ(GetActiveWindow(), tool);
+        EXPECT_EQ(GetFocus(), choice);
+        const std::vector<COLORREF> after = program.PixelsIn(place);
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < drawn.size(); ++i)
+            differing += drawn[i] != after[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u) << "pixels of the dialog that differ from before";
+        DestroyWindow(tool);
+        program.PumpUntilIdle();
+    }
 }
 
 } // namespace

@@ -46,6 +46,28 @@ TEST_F(FocusAndInput, ActivatingAnotherWindowMovesTheFocusInTheSystemsOrder)
     EXPECT_EQ(seen, std::vector<UINT>{WM_SYSKEYDOWN});
 }
 
+// A window still being made is not activated: a control it gives the focus
+// while it is made does not take it, and the active window keeps it, to be
+// remembered when that window is deactivated.
+TEST_F(FocusAndInput, AControlOfAWindowStillBeingMadeTakesNoFocus)
+{
+    HWND a = TopLevel("A", 0, 0, 200, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND a1 = Child(a, "a1", 1, 0, 0, 50, 20);
+    SetFocus(a1);
+    std::optional<HWND> answered;
+    OnMessage([&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_CREATE && NameOf(window) == "B")
+            answered = SetFocus(Child(window, "b1", 1, 0, 0, 50, 20));
+        return std::nullopt;
+    });
+    LogOnly({WM_ACTIVATE, WM_KILLFOCUS, WM_SETFOCUS});
+    ASSERT_TRUE(TopLevel("B", 300, 0, 200, 200, WS_POPUP));
+    EXPECT_EQ(answered, HWND());
+    EXPECT_EQ(GetFocus(), a1);
+    EXPECT_EQ(GetActiveWindow(), a);
+    EXPECT_EQ(TakeLog(), Log{});
+}
+
 TEST_F(FocusAndInput, AClickHitTestsActivatesByClickAndSetsTheCursor)
 {
     HWND a = TopLevel("A", 0, 0, 200, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);

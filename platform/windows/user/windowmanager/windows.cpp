@@ -240,8 +240,10 @@ BOOL EnableWindow(HWND handle, BOOL enable)
             return FALSE;
         window->style |= WS_DISABLED;
         InputLeaves(*window); // a disabled window keeps no capture
-        WindowManager& manager = WindowManager::Get();
-        if (manager.focus && (manager.focus == window || IsDescendant(*window, *manager.focus)))
+        // A disabled window cannot keep the focus; a control of it keeps it,
+        // so that the window's deactivation (by the modal window it is
+        // disabled for) still finds it and remembers it for its return.
+        if (WindowManager::Get().focus == window)
             SetFocus(nullptr);
     }
     Send(Find(handle), WM_ENABLE, enable ? TRUE : FALSE, 0);
