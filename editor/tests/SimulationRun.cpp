@@ -459,10 +459,14 @@ TEST_F(SimulationRun, WhileItStaysOpenWhatItsDialogsUncoveredIsThePlanWithItsBar
     };
     std::function<void(std::size_t)> next = [&](std::size_t road) {
         if (road == std::size(roads)) {
-            CView* shownView = frame->GetActiveView();
+            // The old view is marked by a text no view has: a new one may
+            // come back at the old one's address or handle.
+            frame->GetActiveView()->SetWindowText("the screen before");
             frame->NavigateTo(static_cast<UINT>(CurrentModuleState));
             program.PumpUntilIdle();
-            EXPECT_NE(frame->GetActiveView(), shownView) << "the screen made again";
+            char text[32] = {};
+            frame->GetActiveView()->GetWindowText(text, sizeof text);
+            EXPECT_STRNE(text, "the screen before") << "the screen made again";
             RECT view{};
             frame->GetActiveView()->GetWindowRect(&view);
             look("the screen made again", view);
