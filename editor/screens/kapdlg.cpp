@@ -182,6 +182,7 @@ template <class Visit> bool CKAPDlg::ForEachScreenCase(Visit visit)
 int CKAPDlg::DoModal()
 {
     m_pCheckpoint = BeginProjectCheckpoint();
+    m_bShown = FALSE; // each run of the dialog holds the frame when it shows
     int result = CDialog::DoModal();
     // The windows held off are enabled once the dialog has gone, its owner
     // active again.
