@@ -693,12 +693,33 @@ UINT WithDefaultIcon(UINT type)
     }
 }
 
+namespace {
+
+HWND SafeOwnerWindow()
+{
+    CWnd* owner = CWnd::GetSafeOwner();
+    return owner ? owner->m_hWnd : HWND();
+}
+
+} // namespace
+
 int ShowModuleMessageBox(ModuleAnchor& anchor, LPCSTR text, UINT type, UINT)
 {
     CString caption = anchor.app ? CString(anchor.app->m_pszAppName) : StemOf(anchor.fileName);
     // The box belongs to the active window, which it disables while it shows
-    // (the dialog whose value it refused).
-    return ::MessageBox(::GetActiveWindow(), text, caption, WithDefaultIcon(type));
+    // (the dialog whose value it refused); without one, to the program's.
+    HWND owner = ::GetActiveWindow();
+    if (!owner)
+        owner = SafeOwnerWindow();
+    return ::MessageBox(owner, text, caption, WithDefaultIcon(type));
+}
+
+int ShowProgramMessageBox(LPCSTR text, UINT type)
+{
+    CWinApp* app = AfxGetProgramApp();
+    if (!app)
+        return AfxMessageBox(text, type);
+    return ::MessageBox(SafeOwnerWindow(), text, app->m_pszAppName, WithDefaultIcon(type));
 }
 
 bool OpenProgramLink(ModuleAnchor& program)

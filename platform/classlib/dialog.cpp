@@ -41,14 +41,8 @@ HBRUSH BackgroundBrush(COLORREF colour)
 
 HWND CDialog::SafeOwner() const
 {
-    HWND owner = m_pParentWnd ? m_pParentWnd->m_hWnd : HWND();
-    if (!owner) {
-        CWnd* main = AfxGetMainWnd();
-        owner = main ? main->m_hWnd : HWND();
-    }
-    while (owner && (::GetWindowLong(owner, GWL_STYLE) & WS_CHILD))
-        owner = ::GetParent(owner);
-    return owner;
+    CWnd* owner = GetSafeOwner(m_pParentWnd);
+    return owner ? owner->m_hWnd : HWND();
 }
 
 int CDialog::DoModal()

@@ -21,19 +21,12 @@ IMPLEMENT_DYNAMIC(CView, CWnd)
 namespace {
 
 // The framework's prompts about documents are the program's: its name
-// captions them.
-int ProgramMessageBox(LPCSTR text, UINT type)
-{
-    CWinApp* app = AfxGetProgramApp();
-    return app ? ::MessageBox(HWND(), text, app->m_pszAppName, internal::WithDefaultIcon(type))
-               : AfxMessageBox(text, type);
-}
-
+// captions them, and they hold off the window the person was using.
 void ShowPrompt(UINT nIDP, LPCSTR argument = nullptr, UINT type = MB_ICONEXCLAMATION)
 {
     CString prompt;
     AfxFormatString1(prompt, nIDP, argument);
-    ProgramMessageBox(prompt, type);
+    internal::ShowProgramMessageBox(prompt, type);
 }
 
 } // namespace
@@ -371,7 +364,7 @@ BOOL CDocument::SaveModified()
     }
     CString prompt;
     AfxFormatString1(prompt, AFX_IDP_ASK_TO_SAVE, name);
-    switch (ProgramMessageBox(prompt, MB_YESNOCANCEL)) {
+    switch (internal::ShowProgramMessageBox(prompt, MB_YESNOCANCEL)) {
     case IDCANCEL:
         return FALSE;
     case IDYES:

@@ -706,8 +706,7 @@ void CView::OnFilePrintPreview()
         delete state;
         CString prompt;
         AfxFormatString1(prompt, AFX_IDP_COMMAND_FAILURE, nullptr);
-        CWinApp* app = AfxGetProgramApp();
-        ::MessageBox(HWND(), prompt, app ? app->m_pszAppName : "", MB_ICONEXCLAMATION);
+        internal::ShowProgramMessageBox(prompt, MB_ICONEXCLAMATION);
     }
 }
 

@@ -648,6 +648,7 @@ int CPropertySheet::DoModal()
         m_bParentDisabled = FALSE;
         EnableAgain(m_hMainDisabled);
     } else {
+        user::ModalWindow modal(m_hWnd, user::ModalLoopDepth());
         SetActiveWindow();
 
         m_nModalResult = -1;

@@ -127,7 +127,8 @@ LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-LPCSTR AfxRegisterWndClass(HINSTANCE module, UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon)
+LPCSTR AfxRegisterWndClass(HINSTANCE module, UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground,
+                           HICON hIcon)
 {
     // Classes are named for their module too, so that each module's windows
     // are of a class of its own.
@@ -153,7 +154,8 @@ LPCSTR AfxRegisterWndClass(HINSTANCE module, UINT nClassStyle, HCURSOR hCursor, 
 
 LPCSTR AfxWndClassName(HINSTANCE module)
 {
-    return AfxRegisterWndClass(module, CS_BYTEALIGNWINDOW, LoadCursor(HINSTANCE(), IDC_ARROW), HBRUSH(), HICON());
+    return AfxRegisterWndClass(module, CS_BYTEALIGNWINDOW, LoadCursor(HINSTANCE(), IDC_ARROW), HBRUSH(),
+                               HICON());
 }
 
 // Handle maps
@@ -442,6 +444,20 @@ CWnd* CWnd::GetTopLevelParent() const
     while (top && (::GetWindowLong(top, GWL_STYLE) & WS_CHILD))
         top = ::GetParent(top);
     return FromHandle(top);
+}
+
+CWnd* CWnd::GetSafeOwner(CWnd* pParent)
+{
+    HWND owner = pParent ? pParent->m_hWnd : HWND();
+    if (!owner) {
+        CWnd* main = AfxGetMainWnd();
+        if (!main || !main->m_hWnd)
+            return nullptr;
+        owner = ::GetLastActivePopup(main->m_hWnd);
+    }
+    while (owner && (::GetWindowLong(owner, GWL_STYLE) & WS_CHILD))
+        owner = ::GetParent(owner);
+    return FromHandle(owner);
 }
 
 CWnd* CWnd::GetWindow(UINT nCmd) const

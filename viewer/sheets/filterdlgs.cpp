@@ -696,11 +696,11 @@ void CSaveFilterDlg::OnOK()
         return;
     switch (CheckFilterName(m_strName)) {
     case FilterNameFault::BadCharacter:
-        ::MessageBox(HWND(), "Filename cannot contain ' ',\n'.' or '\\'.", "Invalid Filename",
+        ::MessageBox(m_hWnd, "Filename cannot contain ' ',\n'.' or '\\'.", "Invalid Filename",
                      MB_ICONSTOP | MB_OK);
         return;
     case FilterNameFault::Empty:
-        ::MessageBox(HWND(), "Filename must contain at\nleast one character.", "Invalid Filename",
+        ::MessageBox(m_hWnd, "Filename must contain at\nleast one character.", "Invalid Filename",
                      MB_ICONSTOP | MB_OK);
         return;
     case FilterNameFault::None:

@@ -419,10 +419,12 @@ TEST_F(FilterDialogs, SaveFilterTakesOnlyANameThatStaysInTheFilterFolder)
     };
     HourlyFilter filter = Filter(hourlux::PeriodDay, hourlux::StepHourly);
     std::vector<std::string> namesShown;
+    HWND saveDialog{};
     Run(filter, [&](CHourlyFilterDlg& dialog) {
         SetText(dialog, IDC_FILTER_DESCRIPTION, "Peak day");
         program.Post(dialog.m_hWnd, WM_COMMAND, IDC_SAVE_FILTER);
         program.WhenWindowAppears("Save Filter Data", [&](HWND save) {
+            saveDialog = save;
             for (const auto& c : cases) {
                 if (c.message)
                     program.AnswerMessageBox(c.message, IDOK);
@@ -444,7 +446,7 @@ TEST_F(FilterDialogs, SaveFilterTakesOnlyANameThatStaysInTheFilterFolder)
     for (size_t b = 0; b < boxes.size(); ++b) {
         EXPECT_EQ(boxes[b].text, cases[b].message) << cases[b].name;
         EXPECT_EQ(boxes[b].caption, "Invalid Filename");
-        EXPECT_EQ(boxes[b].owner, HWND()) << "no owner";
+        EXPECT_EQ(boxes[b].owner, saveDialog) << "the box holds off the dialog it refuses";
         EXPECT_EQ(boxes[b].type & MB_ICONMASK, UINT(MB_ICONSTOP));
     }
     EXPECT_EQ(scratch.Count(), 1u);

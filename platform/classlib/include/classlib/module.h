@@ -36,6 +36,10 @@ INTERNAL_API void UnregisterModule(ModuleAnchor* anchor);
 INTERNAL_API ModuleAnchor* FirstModule();
 
 INTERNAL_API int ShowModuleMessageBox(ModuleAnchor& anchor, LPCSTR text, UINT type, UINT helpId);
+// A box of the framework's own (about a document, a failed command), captioned
+// with the program's name and owned by the program's main window or the
+// pop-up it last made active, which it holds off while it waits.
+INTERNAL_API int ShowProgramMessageBox(LPCSTR text, UINT type);
 // The style the class library's boxes show: a caller that names no icon gets
 // the one its buttons ask for (a question for Yes/No and Yes/No/Cancel, an
 // exclamation for OK and OK/Cancel); an icon given is kept.

@@ -75,6 +75,12 @@ public:
     CWnd* GetTopLevelParent() const;
     CWnd* GetWindow(UINT nCmd) const;
     static CWnd* GetDesktopWindow();
+    // The window a modal window made for `pParent` belongs to: the top-level
+    // window of `pParent`, or, without one, the pop-up the program's main
+    // window last made active (the main window itself when it made none), so
+    // that what the modal window holds off is what the person was using.
+    // Null when the program has no main window and no parent is given.
+    static CWnd* GetSafeOwner(CWnd* pParent = nullptr);
     BOOL IsChild(const CWnd* pWnd) const;
     // The frame or dialog that owns this window's commands.
     CWnd* GetParentFrame() const;

@@ -45,4 +45,20 @@ public:
     ModalLoopCount& operator=(const ModalLoopCount&) = delete;
 };
 
+// The window of a modal loop (a dialog box, a modal sheet) while the object
+// lives, the loop running at depth `level` (ModalLoopDepth() while it runs):
+// the window stays above the program's windows that are not its own (made
+// before its loop began and not owned by it), whatever its owner, so that
+// nothing a click brings forward leaves it out of reach behind.
+class PLATFORM_API ModalWindow {
+public:
+    ModalWindow(HWND window, int level);
+    ~ModalWindow();
+    ModalWindow(const ModalWindow&) = delete;
+    ModalWindow& operator=(const ModalWindow&) = delete;
+
+private:
+    HWND m_window;
+};
+
 } // namespace user

@@ -448,6 +448,23 @@ std::optional<dialogtemplate::Template> DecodeMemory(const void* bytes)
     return dialogtemplate::Decode({static_cast<const BYTE*>(bytes), size});
 }
 
+// A modal dialog without an owner holds off every other shown window of
+// the program while it runs, as a task-modal box does: otherwise a click
+// beside it would run the program's commands under the loop that waits for
+// its answer. The windows it disabled, to be enabled again.
+std::vector<HWND> HoldOffOtherWindows(HWND dialog)
+{
+    std::vector<HWND> held;
+    for (HWND each = GetWindow(GetDesktopWindow(), GW_CHILD); each; each = GetWindow(each, GW_HWNDNEXT)) {
+        if (each != dialog && GetWindow(each, GW_OWNER) != dialog && IsWindowVisible(each) &&
+            IsWindowEnabled(each))
+            held.push_back(each);
+    }
+    for (HWND window : held)
+        EnableWindow(window, FALSE);
+    return held;
+}
+
 } // namespace
 
 int user::RunModalDialog(HINSTANCE instance, const dialogtemplate::Template& form, HWND owner,
@@ -468,6 +485,8 @@ int user::RunModalDialog(HINSTANCE instance, const dialogtemplate::Template& for
     bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled)
         EnableWindow(owner, FALSE);
+    std::vector<HWND> heldOff = owner ? std::vector<HWND>() : HoldOffOtherWindows(dialog);
+    user::ModalWindow modal(dialog, user::ModalLoopDepth() + 1);
     Dialog* state = DialogOf(dialog);
     if (state && !state->ended) {
         ShowWindow(dialog, SW_SHOWNORMAL);
@@ -488,6 +507,9 @@ int user::RunModalDialog(HINSTANCE instance, const dialogtemplate::Template& for
     // The owner is enabled before the dialog goes, so the activation can return to it.
     if (ownerWasEnabled && IsWindow(owner))
         EnableWindow(owner, TRUE);
+    for (HWND window : heldOff)
+        if (IsWindow(window))
+            EnableWindow(window, TRUE);
     if (IsWindow(dialog))
         DestroyWindow(dialog);
     return result;

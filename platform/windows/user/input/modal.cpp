@@ -53,6 +53,23 @@ user::ModalLoopCount::~ModalLoopCount()
         step();
 }
 
+user::ModalWindow::ModalWindow(HWND window, int level) : m_window(window)
+{
+    WindowManager& manager = WindowManager::Get();
+    if (Window* record = manager.Find(window)) {
+        record->modalLevel = level;
+        manager.modalWindows.push_back(window);
+    }
+}
+
+user::ModalWindow::~ModalWindow()
+{
+    WindowManager& manager = WindowManager::Get();
+    std::erase(manager.modalWindows, m_window);
+    if (Window* record = manager.Find(m_window))
+        record->modalLevel = 0;
+}
+
 bool user::RunModalLoop(const ModalLoop& loop)
 {
     ModalLoopCount counting;

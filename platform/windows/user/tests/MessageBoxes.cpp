@@ -219,4 +219,77 @@ TEST_F(Boxes, TheBoxIsSizedToItsWrappedTextWithItsIconBesideIt)
     EXPECT_EQ((buttons[0].left - frame.left) - (frame.right - buttons[1].right), 0) << "the row is centred";
 }
 
+// A box the program waits on stays in reach, whatever its owner: a click
+// beside it reaches no window it holds off (its owner, or, without one,
+// every other window of the program), and a window it does not hold off
+// that comes up over it by a click leaves it on top, where a click on it
+// and Esc answer it. Afterwards the windows take input again.
+TEST_F(Boxes, AWaitingBoxStaysInReachWhateverItsOwnerAndAClickBesideItReachesNothingItHoldsOff)
+{
+    const struct {
+        const char* road;
+        bool owned;     // the box is the owner's, or has none
+        bool toolFirst; // a window not held off is clicked before the owner
+    } roads[] = {
+        {"a box of the owner's, a click on the owner", true, false},
+        {"a box without an owner, a click on the window that would have owned it", false, false},
+        {"a box of the owner's, a click on another window that comes up over it", true, true},
+    };
+    for (const auto& road : roads) {
+        SCOPED_TRACE(road.road);
+        // A window of the program the box is not owned by, shown before the
+        // box, under where the box shows and the owner covers, and beyond.
+        HWND tool = TopLevel("Tool", 200, 250, 430, 220, WS_POPUP | WS_CAPTION | WS_VISIBLE);
+        SetActiveWindow(owner);
+        program.PumpUntilIdle();
+        LogOnly({WM_LBUTTONDOWN, WM_NCLBUTTONDOWN});
+        HWND box{};
+        bool boxOnTop = false, boxActive = false;
+        program.WhenWindowAppears("Waiting", [&](HWND shown) {
+            box = shown;
+            if (road.toolFirst) {
+                program.Click(615, 440); // the tool's corner that the owner leaves uncovered
+                program.PumpUntilIdle();
+                EXPECT_EQ(GetActiveWindow(), tool);
+            }
+            program.Click(20, 380); // the owner's corner, beside the box
+            program.PumpUntilIdle();
+            boxOnTop = GetWindow(GetDesktopWindow(), GW_CHILD) == box;
+            boxActive = GetActiveWindow() == box;
+            RECT place;
+            GetWindowRect(box, &place);
+            program.Click((place.left + place.right) / 2, place.top + 4 + GetSystemMetrics(SM_CYCAPTION) / 2);
+            program.Key(VK_ESCAPE);
+        });
+        EXPECT_EQ(MessageBox(road.owned ? owner : HWND(), "Shall it wait?", "Waiting", MB_OKCANCEL),
+                  IDCANCEL);
+        EXPECT_TRUE(boxOnTop) << "the box is above every window of the program";
+        EXPECT_EQ(boxActive, !road.toolFirst)
+            << "the box keeps the keyboard but from a window it does not hold off";
+        const Log expected = road.toolFirst ? Log{"WM_LBUTTONDOWN Tool"} : Log{};
+        EXPECT_EQ(TakeLog(), expected) << "what the clicks beside the box reached";
+        EXPECT_TRUE(IsWindowEnabled(owner));
+        EXPECT_TRUE(IsWindowEnabled(tool));
+        DestroyWindow(tool);
+        program.PumpUntilIdle();
+    }
+}
+
+// What the program shows while a box waits (a window that reports the
+// progress of the work the box started) comes up over it, whoever owns it.
+TEST_F(Boxes, AWindowMadeWhileABoxWaitsComesUpOverIt)
+{
+    HWND progress{};
+    bool progressOnTop = false;
+    program.WhenWindowAppears("Working", [&](HWND) {
+        progress = TopLevel("Progress", 200, 200, 200, 80, WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, owner);
+        program.PumpUntilIdle();
+        progressOnTop = GetWindow(GetDesktopWindow(), GW_CHILD) == progress && GetActiveWindow() == progress;
+        DestroyWindow(progress);
+        program.Key(VK_RETURN);
+    });
+    EXPECT_EQ(MessageBox(owner, "Work on?", "Working", MB_OK), IDOK);
+    EXPECT_TRUE(progressOnTop);
+}
+
 } // namespace

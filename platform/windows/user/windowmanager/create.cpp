@@ -237,6 +237,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         return nullptr;
     HWND handle = window->handle;
     FillNewWindow(*window, windowClass, style, exStyle, *parentWindow, owner, menu, instance);
+    if (!manager.modalWindows.empty())
+        window->madeWithin = manager.modalWindows.back();
     if (!AllowedByHooks(handle, CreationRecord(exStyle, className, windowName, style, x, y, width, height,
                                                parent, menu, instance, param))) {
         if ((window = manager.Find(handle)))

@@ -119,7 +119,8 @@ std::vector<std::pair<HWND, Rgn>> SiblingsBefore(const Window& window, const Box
 }
 
 // The window's new place among its siblings, topmost or not, with the
-// windows it owns kept above it.
+// windows it owns kept above it, and the windows of modal loops that are
+// not its own.
 void PlaceInZOrder(Window& window, HWND insertAfter, UINT flags)
 {
     HWND after = insertAfter;
@@ -134,6 +135,7 @@ void PlaceInZOrder(Window& window, HWND insertAfter, UINT flags)
         LinkAfter(window, *window.parent, after);
     if (!(flags & SWP_NOOWNERZORDER))
         KeepOwnedAbove(window);
+    KeepModalWindowsAbove(window);
 }
 
 // What a placing changed, for its painting and its notice.

@@ -151,6 +151,10 @@ struct Window {
     bool hiddenWithOwner = false; // hidden while its owner is an icon
     bool destroyCalled = false;   // DestroyWindow runs for it: a second call does nothing
     bool modalBox = false;        // a modal dialog box, which the system shows as asked
+    // While the window runs a modal loop of its own (a dialog box, a modal
+    // sheet): that loop's depth, from 1; 0 otherwise (ModalWindow).
+    int modalLevel = 0;
+    HWND madeWithin; // the modal window whose loop ran when this one was made
 
     Box rect;                          // the window rectangle in the parent's client coordinates
     Box client;                        // the client rectangle relative to the window's top left corner
@@ -235,6 +239,8 @@ public:
     // Counts the calls that asked for a top-level window to be active (its
     // program brought to the front), whether or not the activation changed.
     unsigned activationRequests = 0;
+    // The windows whose modal loops run now, the outermost first.
+    std::vector<HWND> modalWindows;
 
     void Reset();
 
@@ -271,6 +277,16 @@ void RenumberChildren(Window& window);
 std::vector<HWND> ChildHandles(const Window& window);
 // Brings the windows a top-level window owns back above it.
 void KeepOwnedAbove(Window& owner);
+// The depth of the modal loop a window belongs to: the deepest loop run by
+// its top-level window, by a window that owns it (directly or not), or by
+// the modal window within whose loop one of them was made; 0 for a window of
+// no running modal loop.
+int ModalLevelOf(Window& window);
+// Brings the windows of modal loops deeper than the one `window` belongs to
+// back above it, the deepest last, where it came up over one of them: a
+// window that runs a modal loop is never left behind the program's windows
+// that are not its own, whatever its owner.
+void KeepModalWindowsAbove(Window& window);
 
 // Sends a message to a window (null or dead windows answer 0).
 LRESULT Send(Window* window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);

@@ -135,6 +135,7 @@ void WindowManager::Reset()
     ResetHelp();
     AddSystemClasses(*this);
     active = focus = nullptr;
+    modalWindows.clear();
     hostActive = true;
     ResetQueue();
     ResetDefaultPlacement();
@@ -352,6 +353,47 @@ void KeepOwnedAbove(Window& owner)
     RenumberChildren(*owner.parent);
     for (Window* w : owned)
         ForgetVisibility(*w);
+}
+
+int ModalLevelOf(Window& window)
+{
+    WindowManager& manager = WindowManager::Get();
+    int level = 0;
+    for (Window* at = &window; at;) {
+        Window* top = TopLevelOf(*at);
+        if (!top)
+            break;
+        level = std::max(level, top->modalLevel);
+        if (Window* within = manager.Find(top->madeWithin))
+            level = std::max(level, within->modalLevel);
+        at = top->owner;
+    }
+    return level;
+}
+
+void KeepModalWindowsAbove(Window& window)
+{
+    WindowManager& manager = WindowManager::Get();
+    Window& desktop = manager.Desktop();
+    if (window.parent != &desktop || (window.exStyle & WS_EX_TOPMOST) || manager.modalWindows.empty())
+        return;
+    const int level = ModalLevelOf(window);
+    std::vector<Window*> deeper;
+    bool covered = false;
+    for (HWND handle : manager.modalWindows) {
+        Window* modal = manager.Find(handle);
+        if (!modal || modal == &window || modal->modalLevel <= level || modal->parent != &desktop ||
+            (modal->exStyle & WS_EX_TOPMOST))
+            continue;
+        deeper.push_back(modal);
+        covered = covered || modal->zKey > window.zKey; // keys grow from the top down
+    }
+    if (!covered)
+        return;
+    for (Window* modal : deeper) {
+        LinkAfter(*modal, desktop, HWND_TOP);
+        KeepOwnedAbove(*modal);
+    }
 }
 
 LRESULT Send(Window* window, UINT message, WPARAM wParam, LPARAM lParam)
