@@ -538,8 +538,9 @@ TEST_F(CreateComponents, TheEditCommandAsksForTheTypeAndGoesToTheNewComponentAnd
 }
 
 // In the type chooser, as in any dialog's list: Enter on the closed type
-// list presses OK, the type it shows taken; F4 drops the list and Enter on
-// the dropped list closes it, choosing, and leaves the chooser open.
+// list presses OK, the type it shows taken, and Escape Cancel; F4 drops the
+// list and Enter on the dropped list closes it, choosing, and leaves the
+// chooser open.
 TEST_F(CreateComponents, EnterOnTheChoosersClosedTypeListPressesOk)
 {
     bool droppedByF4 = false, closedByEnter = false, chooserStayed = false, created = false;
@@ -570,6 +571,17 @@ TEST_F(CreateComponents, EnterOnTheChoosersClosedTypeListPressesOk)
     EXPECT_TRUE(closedByEnter);
     EXPECT_TRUE(chooserStayed);
     EXPECT_TRUE(created) << "Enter on the closed list pressed OK: the floor's Create dialog came";
+
+    // Escape on the closed list is the chooser's Cancel: it ends, and no
+    // Create dialog follows.
+    HWND second{};
+    program.WhenWindowAppears("#32770", [&](HWND window) {
+        second = window;
+        program.Key(VK_ESCAPE);
+    });
+    frame->SendMessage(WM_COMMAND, ID_EDIT_CREATECOMPONENT);
+    program.PumpUntilIdle();
+    EXPECT_TRUE(second && !::IsWindow(second));
 }
 
 TEST_F(CreateComponents, ADefaultComponentIsNamedAfterItsCommandAndAsksForItsRequiredValues)
