@@ -262,7 +262,39 @@ int16_t WriteLibraryEntry(int32_t command, int32_t reference, int16_t saveUserDa
     return WriteEntry(save, command, reference, parentOptionList, stopped);
 }
 
-void SaveComponentToLibrary(int32_t command, CMainFrame* frame)
+namespace {
+
+// Whether the project's user library may take components, told to the user
+// when it may not. Its entries are catalogued under the library the project
+// found by its file name: a file the catalogue does not hold would take the
+// entries while the catalogue filed them under another library, where no
+// one finds them. And the model's numbers would be read in the library's
+// units. (That the file exists is asked before any road offers the save.)
+BOOL UserLibraryTakesComponents()
+{
+    CVeloraDoc* document = GetCurrentDoc();
+    if (!document)
+        return FALSE;
+    const CVYNLibrary* library = PXGETLIBRARY(document->m_nUserLibraryIndex, 0);
+    if (!library || library->m_strFileName.CompareNoCase(document->m_strUserLibrary) != 0) {
+        AfxMessageBox("The user library " + document->m_strUserLibrary +
+                      " is not one of the component libraries listed in PANORIX.INI: components cannot be "
+                      "saved to it.  Choose a listed user library in Edit - Project Data..., or list this "
+                      "one under [libraries] in PANORIX.INI and restart Velora.");
+        return FALSE;
+    }
+    if ((library->m_bEnglish != 0) == (TESSAROINPUTMETRIC() != 0)) {
+        CString units = library->m_bEnglish ? "English" : "metric";
+        CString model = TESSAROINPUTMETRIC() ? "metric" : "English";
+        AfxMessageBox("The user library " + document->m_strUserLibrary + " is in " + units +
+                      " units and the model in " + model + " units: components cannot be saved to it.");
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The save options for a component of the command, and the save.
+void RunLibrarySave(int32_t command, CMainFrame* frame)
 {
     CLongArray visited;
     CStringArray names;
@@ -277,6 +309,14 @@ void SaveComponentToLibrary(int32_t command, CMainFrame* frame)
                       options.m_nSaveLinkedData, options.m_nSaveLibraryData, options.m_nSaveChildren,
                       options.m_nSaveReferences, frame, visited, names, nullptr, frame);
     PXSAVELIBRARYBINFILE(1);
+}
+
+} // namespace
+
+void SaveComponentToLibrary(int32_t command, CMainFrame* frame)
+{
+    if (UserLibraryTakesComponents())
+        RunLibrarySave(command, frame);
 }
 
 namespace commands {
@@ -394,19 +434,11 @@ void SaveToLibrary(CMainFrame* frame)
             "A user library must first be assigned.  From the menu bar, select Edit - Project Data...");
         return;
     }
-    // The model's numbers would be read in the library's units.
-    const CVYNLibrary* library = PXGETLIBRARY(document->m_nUserLibraryIndex, 0);
-    if (library && document->m_nUserLibraryIndex > 0 &&
-        (library->m_bEnglish != 0) == (TESSAROINPUTMETRIC() != 0)) {
-        CString units = library->m_bEnglish ? "English" : "metric";
-        CString model = TESSAROINPUTMETRIC() ? "metric" : "English";
-        AfxMessageBox("The user library " + document->m_strUserLibrary + " is in " + units +
-                      " units and the model in " + model + " units: components cannot be saved to it.");
+    if (!UserLibraryTakesComponents())
         return;
-    }
     CObjectTypeDlg type(frame, 1);
     if (type.DoModal() == IDOK && type.m_lResult > 0 && type.m_lResult != CommandIndexOf("PARAMETER"))
-        SaveComponentToLibrary(type.m_lResult, frame);
+        RunLibrarySave(type.m_lResult, frame);
 }
 
 void ShowAttachments(CMainFrame* frame)

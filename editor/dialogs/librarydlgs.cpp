@@ -347,9 +347,11 @@ BOOL CLibraryOptionsDlg::OnInitDialog()
         {m_pChildrenCheck, 31706, 713, "Save Children", 1264, 151, 0},
         {m_pReferencesCheck, 31707, 714, "Save Reference", 1265, 176, 1},
     };
+    // The boxes reach as far right as the buttons: "Save Linked/Liked Data"
+    // needs more than 165 units.
     for (const auto& option : options) {
         option.check = CreateBoundButton(this, GetPanorixString(option.caption), 0,
-                                         CRect(275, option.top, 440, option.top + 24), option.id,
+                                         CRect(275, option.top, 455, option.top + 24), option.id,
                                          {.command = 0,
                                           .keyword = option.setting,
                                           .controlType = ControlTypeCheckBox,

@@ -857,6 +857,16 @@ LRESULT CKAPComboBox::OnIsDroppedDown(WPARAM, LPARAM)
 
 UINT CKAPComboBox::OnGetDlgCode()
 {
+    // In a dialog a closed drop-down list leaves Enter and Escape to the
+    // dialog, as the system's lists do: they press its default button and
+    // Cancel. Dropped, or on a screen, the box takes every key: Enter drops
+    // and closes it, Tab moves on with the next edit's text selected.
+    const auto* message = reinterpret_cast<const MSG*>(AfxGetCurrentMessage()->lParam);
+    bool dialogKey = message && message->message == WM_KEYDOWN &&
+                     (message->wParam == VK_RETURN || message->wParam == VK_ESCAPE);
+    if (dialogKey && (GetStyle() & 0x3) == CBS_DROPDOWNLIST && !GetDroppedState() &&
+        dynamic_cast<CDialog*>(GetParent()))
+        return static_cast<UINT>(Default());
     return DLGC_WANTALLKEYS;
 }
 

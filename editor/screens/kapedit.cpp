@@ -310,8 +310,9 @@ void CKAPEdit::OnChar(UINT key, UINT, UINT)
         passes = true;
     if (!passes) {
         if (key == '\r' && !IsFreeText()) {
-            if (!Navigate() && GetModify())
-                StoreValue();
+            CWndProtector held(this);
+            if (!Navigate() && GetModify() && !StoreValue() && !held.Gone())
+                SetFocusSelectAll(); // the refused number, to be typed over
             return;
         }
         if (navEdit) {
@@ -566,14 +567,25 @@ void CKAPEdit::OnSetFocus(CWnd*)
         Default();
 }
 
-void CKAPEdit::OnKillFocus(CWnd*)
+void CKAPEdit::OnKillFocus(CWnd* next)
 {
+    // The window the focus goes to, by its handle: the message box of a
+    // refusal runs a loop that may free the temporary object.
+    const HWND going = next ? next->GetSafeHwnd() : HWND();
     CWndProtector held(this);
-    if (GetModify())
-        StoreValue();
+    const BOOL refused = GetModify() && !StoreValue();
     ClearControlStatus("");
-    if (!held.Gone())
-        Default();
+    if (held.Gone())
+        return;
+    Default();
+    // A refused number is mended where it was typed: the edit takes the
+    // keyboard back from the control of its own window the focus was going
+    // to, once it has let go of it, as a refused entry of a dialog does.
+    // Leaving for another window, or for none, or hidden, it lets the
+    // focus go.
+    if (refused && !held.Gone() && IsWindowVisible() && going && ::IsWindow(going) &&
+        CWnd::FromHandle(going)->GetTopLevelParent() == GetTopLevelParent())
+        SetFocusSelectAll();
 }
 
 UINT CKAPEdit::OnGetDlgCode()

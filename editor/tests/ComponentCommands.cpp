@@ -13,7 +13,9 @@
 #include "dialogs/librarydlgs.h"
 #include "dialogs/renamelinkdlg.h"
 #include "res/veloraids.h"
+#include "screens/kapcombo.h"
 #include "screens/kapedit.h"
+#include "screens/screenpaint.h"
 #include "vynnames.h"
 
 #include "harness/scratch.h"
@@ -29,6 +31,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -760,6 +763,82 @@ TEST_F(UserLibrary, ALibraryFileNameLongerThanTheProjectKeepsIsRefused)
     Command(ID_FILE_SAVE);
     ASSERT_NO_FATAL_FAILURE(OpenAgain());
     ExpectAssigned(kept.c_str());
+}
+
+// A project whose user library file is there but is not one of the
+// catalogue's libraries (PANORIX.INI lists it not) is refused on every road
+// to the save, before anything is asked: the message says why and what to
+// do, no library file is written and the catalogue stays as it was.
+TEST_F(UserLibrary, ALibraryTheCatalogueDoesNotHoldTakesNoComponent)
+{
+    constexpr int16_t ExteriorWallState = 7;
+    CurrentModuleState = ExteriorWallState; // the command is enabled in the modules
+    const std::string libraries = HostPath("VELORA/QENZ/");
+    fs::copy_file(libraries + "USERLIB.LIB", libraries + "OTHERLIB.LIB");
+    document->SetUserLibrary("OTHERLIB.LIB");
+    ASSERT_TRUE(document->UserLibraryFileExists());
+    ASSERT_EQ(PositionOf("OTHERLIB.LIB"), 0) << "not catalogued";
+
+    // The library files and the catalogue's cache; each library of the
+    // catalogue by its file and entries.
+    auto files = [&] {
+        std::map<std::string, std::string> texts;
+        for (const auto& each : fs::directory_iterator(libraries))
+            texts[each.path().filename().string()] = harness::ReadHostFile(each.path().string());
+        texts["VYNLIB.BIN"] = harness::ReadHostFile(HostPath("VELORA/PANORIX/VYNLIB.BIN"));
+        return texts;
+    };
+    auto catalogue = [] {
+        std::vector<std::string> held;
+        for (int16_t i = 0; i < PXGETNUMBEROFLIBRARIES(); ++i) {
+            const CVYNLibrary* library = PXGETLIBRARY(i, 0);
+            held.push_back(std::string(library->m_strFileName) + " " +
+                           std::to_string(library->m_entries.GetSize()));
+        }
+        return held;
+    };
+    const auto filesBefore = files();
+    const auto catalogueBefore = catalogue();
+    ASSERT_TRUE(filesBefore.contains("VYNLIB.LIB") && !filesBefore.at("VYNLIB.BIN").empty());
+
+    // The name list of the active wall's data window, on its module.
+    auto wallNameBox = [this]() -> CKAPComboBox* {
+        frame->NavigateTo(static_cast<UINT>(ExteriorWallState));
+        program.PumpUntilIdle();
+        for (HWND each : ChildWindows(frame->GetActiveView()))
+            if (auto* box = dynamic_cast<CKAPComboBox*>(CWnd::FromHandlePermanent(each));
+                box && box->m_binding.keyword == ComponentNameKeyword)
+                return box;
+        return nullptr;
+    };
+    const struct {
+        const char* road;
+        std::function<void()> take;
+    } roads[] = {
+        {"Edit - Save Component To Library...", [this] { Command(ID_EDIT_SAVETOLIBRARY); }},
+        {"- save to library - in the wall's name list",
+         [&] {
+             CKAPComboBox* box = wallNameBox();
+             ASSERT_NE(box, nullptr);
+             ChooseInList(*box, "- save to library -");
+         }},
+    };
+    for (const auto& each : roads) {
+        SCOPED_TRACE(each.road);
+        program.AnswerMessageBox("OTHERLIB.LIB", IDOK);
+        const size_t boxes = BoxTexts().size();
+        each.take();
+        std::vector<std::string> shown = BoxTexts();
+        shown.erase(shown.begin(), shown.begin() + static_cast<long>(boxes));
+        EXPECT_EQ(shown,
+                  std::vector<std::string>{
+                      "The user library OTHERLIB.LIB is not one of the component libraries listed in "
+                      "PANORIX.INI: components cannot be saved to it.  Choose a listed user library in "
+                      "Edit - Project Data..., or list this one under [libraries] in PANORIX.INI and "
+                      "restart Velora."});
+        EXPECT_EQ(files(), filesBefore);
+        EXPECT_EQ(catalogue(), catalogueBefore);
+    }
 }
 
 // ---------------------------------------------------------------------------

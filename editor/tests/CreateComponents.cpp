@@ -256,7 +256,8 @@ TEST_F(CreateComponents, TheNamingGridShowsTheComponentsToCreateAndTakesTheNames
 
     LONG copy = Named(space, "Copied space");
     ASSERT_GT(copy, 0);
-    EXPECT_EQ(ChildrenOf(copy), (std::vector<LONG>{Named(wall, "Copied wall A"), Named(wall, "Copied wall B")}));
+    EXPECT_EQ(ChildrenOf(copy),
+              (std::vector<LONG>{Named(wall, "Copied wall A"), Named(wall, "Copied wall B")}));
     EXPECT_GT(Named(construction, "Copied construction"), 0);
 }
 
@@ -536,6 +537,53 @@ TEST_F(CreateComponents, TheEditCommandAsksForTheTypeAndGoesToTheNewComponentAnd
     EXPECT_TRUE(edit->GetMenuState(ID_EDIT_CREATECOMPONENT, MF_BYCOMMAND) & MF_GRAYED);
 }
 
+// In the type chooser, as in any dialog's list: Enter on the closed type
+// list presses OK, the type it shows taken, and Escape Cancel; F4 drops the
+// list and Enter on the dropped list closes it, choosing, and leaves the
+// chooser open.
+TEST_F(CreateComponents, EnterOnTheChoosersClosedTypeListPressesOk)
+{
+    bool droppedByF4 = false, closedByEnter = false, chooserStayed = false, created = false;
+    program.WhenWindowAppears("#32770", [&](HWND window) {
+        auto* chooser = dynamic_cast<CObjectTypeDlg*>(CWnd::FromHandlePermanent(window));
+        ASSERT_NE(chooser, nullptr);
+        auto* types = chooser->m_pTypeBox;
+        ChooseIn(types, floor);
+        ASSERT_EQ(GetFocus(), types->m_hWnd);
+        program.Key(VK_F4);
+        program.WhenIdle([&, window, types] {
+            droppedByF4 = types->GetDroppedState() != 0;
+            program.Key(VK_RETURN);
+            program.WhenIdle([&, window, types] {
+                closedByEnter = types->GetDroppedState() == 0;
+                chooserStayed = ::IsWindow(window) && ::IsWindowVisible(window);
+                program.Key(VK_RETURN);
+            });
+        });
+    });
+    program.WhenWindowAppears("Create Floor", [&](HWND window) {
+        created = true;
+        PostMessage(window, WM_COMMAND, IDCANCEL, 0);
+    });
+    frame->SendMessage(WM_COMMAND, ID_EDIT_CREATECOMPONENT);
+    program.PumpUntilIdle();
+    EXPECT_TRUE(droppedByF4);
+    EXPECT_TRUE(closedByEnter);
+    EXPECT_TRUE(chooserStayed);
+    EXPECT_TRUE(created) << "Enter on the closed list pressed OK: the floor's Create dialog came";
+
+    // Escape on the closed list is the chooser's Cancel: it ends, and no
+    // Create dialog follows.
+    HWND second{};
+    program.WhenWindowAppears("#32770", [&](HWND window) {
+        second = window;
+        program.Key(VK_ESCAPE);
+    });
+    frame->SendMessage(WM_COMMAND, ID_EDIT_CREATECOMPONENT);
+    program.PumpUntilIdle();
+    EXPECT_TRUE(second && !::IsWindow(second));
+}
+
 TEST_F(CreateComponents, ADefaultComponentIsNamedAfterItsCommandAndAsksForItsRequiredValues)
 {
     LONG pump = VynCommandIndex("PUMP");
@@ -669,8 +717,8 @@ TEST_F(CreateComponents, AParameterIsCreatedByItsDialogOnceItsNameTypeAndValueHo
         }
     }
     float value = 0.0f;
-    EXPECT_EQ(VYNRETRIEVEDATA(parameter, 20011, &value, VYNPARAMETERNAMETOINDEX("Glazing ratio"), 0, -1, 0, -1,
-                              -1, -1, -1, 0, 2),
+    EXPECT_EQ(VYNRETRIEVEDATA(parameter, 20011, &value, VYNPARAMETERNAMETOINDEX("Glazing ratio"), 0, -1, 0,
+                              -1, -1, -1, -1, 0, 2),
               5);
     EXPECT_FLOAT_EQ(value, 0.15f) << "the typed value, as a number";
 }
@@ -707,8 +755,8 @@ TEST_F(CreateComponents, TheCreateParameterDialogOffersAFreeNameAndCreatesThePar
     EXPECT_EQ(offered, prefix + " " + std::to_string(count + 3));
     EXPECT_TRUE(program.MessageBoxesShown().empty());
     float value = 0.0f;
-    VYNRETRIEVEDATA(parameter, 20011, &value, VYNPARAMETERNAMETOINDEX(offered.c_str()), 0, -1, 0, -1, -1, -1, -1,
-                    0, 2);
+    VYNRETRIEVEDATA(parameter, 20011, &value, VYNPARAMETERNAMETOINDEX(offered.c_str()), 0, -1, 0, -1, -1, -1,
+                    -1, 0, 2);
     EXPECT_FLOAT_EQ(value, 2.5f);
 }
 

@@ -318,6 +318,40 @@ TEST_F(LibraryDialogs, TheSaveOptionsAreReadFromTheirCheckBoxes)
     EXPECT_EQ(GETACTIVEVYNREFERENCE(window), active) << "the list chooses no active component";
 }
 
+// Each option is captioned with what it saves, as its status text names it,
+// and the caption fits its box beside the check mark.
+TEST_F(LibraryDialogs, TheSaveOptionsSayWhatTheySaveAndFitTheirBoxes)
+{
+    // The system draws a check box's text 4 pixels right of its 13-pixel box.
+    constexpr int CheckMarkWidth = 13 + 4;
+    const LONG window = VynCommandIndex("WINDOW");
+    std::vector<std::string> captions;
+    When<CLibraryOptionsDlg>([&](CLibraryOptionsDlg& dialog) {
+        for (CKAPButton* check :
+             {dialog.m_pUserDataCheck, dialog.m_pLibraryDataCheck, dialog.m_pUserDefaultDataCheck,
+              dialog.m_pLinkedDataCheck, dialog.m_pChildrenCheck, dialog.m_pReferencesCheck}) {
+            ASSERT_NE(check, nullptr);
+            CString caption;
+            check->GetWindowText(caption);
+            captions.emplace_back(caption);
+            EXPECT_EQ(std::string(caption), std::string(check->m_binding.prompt));
+            CRect client;
+            check->GetClientRect(client);
+            CClientDC dc(check);
+            HGDIOBJ before = ::SelectObject(dc.GetSafeHdc(), check->GetFont());
+            const int width = dc.GetTextExtent(caption, caption.GetLength()).cx;
+            ::SelectObject(dc.GetSafeHdc(), before);
+            EXPECT_LE(CheckMarkWidth + width, client.Width()) << static_cast<LPCSTR>(caption);
+        }
+        Press(dialog.m_pCancelButton);
+    });
+    CLibraryOptionsDlg options(window, CommandComponentType(window), frame);
+    EXPECT_EQ(options.DoModal(), IDCANCEL);
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"Save User Data", "Save Library Data", "Save User Default Data",
+                                        "Save Linked/Liked Data", "Save Children", "Save Reference"}));
+}
+
 // The entry's name: not empty, no name of the user library in any case and
 // of any type, and a name of the default library's entry of this type (the
 // last entry of the name decides) only when the user agrees to overwrite it.

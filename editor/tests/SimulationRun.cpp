@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -899,6 +900,86 @@ TEST_F(SimulationRun, EditPeriodRefusesADateThatDoesNotExist)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Range Checking Violation for Run Period 'Year' END-MONTH:\n"
                              "Error:  Before selection of this month, the day value must be <= 30");
+}
+
+// A refused date is told; its box then shows the value it holds, drawn,
+// with the keyboard still on it and its text selected to be typed over,
+// whether Tab or Enter left it.
+TEST_F(SimulationRun, EditPeriodKeepsARefusedDateShownAndFocused)
+{
+    Open(0);
+    constexpr int BeginMonthEdit = 12328, BeginDayEdit = 12329, EndMonthEdit = 12331, EndDayEdit = 12332;
+    struct Entry {
+        int edit;
+        const char* text;
+        int leave = VK_TAB;
+    };
+    const struct {
+        const char* name;
+        std::vector<Entry> before; // stored on the way
+        Entry refused;
+        const char* shown; // what the refused box holds
+    } cases[] = {
+        {"begin month", {{BeginDayEdit, "31"}}, {BeginMonthEdit, "4"}, "1"},
+        {"begin day", {{BeginMonthEdit, "2"}}, {BeginDayEdit, "30"}, "1"},
+        {"end month", {}, {EndMonthEdit, "6"}, "12"},
+        {"end day", {{EndDayEdit, "30"}, {EndMonthEdit, "6"}}, {EndDayEdit, "31"}, "30"},
+        {"end month left by Enter", {}, {EndMonthEdit, "6", VK_RETURN}, "12"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        HWND refused{}, focus{};
+        std::string text;
+        DWORD selection = 0;
+        std::vector<COLORREF> drawn;
+        program.AnswerMessageBox("Range Checking Violation", IDOK);
+        program.WhenWindowAppears("Run Calculations", [&](HWND run) {
+            SendMessage(GetDlgItem(run, RunPeriodListId), LB_SETCURSEL, 0, 0);
+            PostMessage(run, WM_COMMAND, RunPeriodEditId, 0);
+            program.WhenWindowAppears("Run Period: Year", [&, run](HWND period) {
+                // Each box clicked, its text selected and typed over, and
+                // left by its key.
+                auto typeInto = [&](const Entry& entry) {
+                    ClickOn(GetDlgItem(period, entry.edit));
+                    program.Key(VK_HOME);
+                    program.KeyDown(VK_SHIFT);
+                    program.Key(VK_END);
+                    program.KeyUp(VK_SHIFT);
+                    program.TypeText(entry.text);
+                    program.Key(entry.leave);
+                };
+                for (const Entry& entry : each.before)
+                    typeInto(entry);
+                refused = GetDlgItem(period, each.refused.edit);
+                typeInto(each.refused);
+                program.WhenIdle([&, run, period] {
+                    focus = GetFocus();
+                    char held[32] = {};
+                    GetWindowText(refused, held, sizeof held);
+                    text = held;
+                    selection = static_cast<DWORD>(SendMessage(refused, EM_GETSEL, 0, 0));
+                    RECT box{};
+                    GetClientRect(refused, &box);
+                    MapWindowPoints(refused, HWND(), reinterpret_cast<POINT*>(&box), 2);
+                    drawn = program.PixelsIn(box);
+                    // Cancel gives the period back as it was.
+                    PostMessage(period, WM_COMMAND, IDCANCEL, 0);
+                    program.WhenIdle([run] { PostMessage(run, WM_COMMAND, IDCANCEL, 0); });
+                });
+            });
+        });
+        frame->SendMessage(WM_COMMAND, 254);
+        program.PumpUntilIdle();
+        EXPECT_EQ(program.MessageBoxesShown().back().text.rfind("Range Checking Violation", 0), 0u);
+        EXPECT_EQ(text, each.shown);
+        EXPECT_EQ(focus, refused);
+        EXPECT_EQ(selection, MAKELONG(0, std::strlen(each.shown))) << "the text selected";
+        // The text drawn on the box's paper: two colours at least, and not
+        // the grey of the dialog around it.
+        EXPECT_EQ(std::count(drawn.begin(), drawn.end(), GetSysColor(COLOR_BTNFACE)), 0);
+        std::sort(drawn.begin(), drawn.end());
+        EXPECT_GE(std::unique(drawn.begin(), drawn.end()) - drawn.begin(), 2);
+    }
 }
 
 // The stand-in viewer, started by the editor, hears of the new results.

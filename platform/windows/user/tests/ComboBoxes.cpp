@@ -125,6 +125,7 @@ struct Act {
         ClickOutside,
         Key,
         AltDown,
+        AltUp,
         Char
     } kind;
     int value = 0;
@@ -156,8 +157,9 @@ void Perform(harness::HeadlessProgram& program, const Act& act)
         program.Key(act.value);
         break;
     case Act::AltDown:
+    case Act::AltUp:
         program.KeyDown(VK_MENU);
-        program.Key(VK_DOWN);
+        program.Key(act.kind == Act::AltDown ? VK_DOWN : VK_UP);
         program.KeyUp(VK_MENU);
         break;
     case Act::Char:
@@ -496,7 +498,12 @@ TEST_F(ComboBoxes, OwnerDrawnItemsAreMeasuredDrawnSortedAndDeletedByTheParent)
     EXPECT_EQ(deleted, (std::vector<DWORD>{10, 20, 30}));
 }
 
-TEST_F(ComboBoxes, InADialogEnterClosesTheListNotTheDialog)
+// In a dialog a closed drop-down list leaves Enter and Escape to the
+// dialog: they press its default button and Cancel. F4 and Alt with either
+// arrow drop the list and close it again; a dropped list takes Enter and
+// Escape itself, closing, and no button is pressed. The arrow moved the
+// selection while the list was down, which every closing keeps.
+TEST_F(ComboBoxes, InADialogTheKeysOfAClosedAndADroppedListAreTheSystems)
 {
     dialogtemplate::Template form;
     form.style = WS_POPUP | WS_VISIBLE | DS_MODALFRAME;
@@ -506,42 +513,75 @@ TEST_F(ComboBoxes, InADialogEnterClosesTheListNotTheDialog)
         dialogtemplate::Control("combobox", "", ComboId, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 10, 10,
                                 80, 60),
         dialogtemplate::Control("button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 100, 10, 40, 14),
+        dialogtemplate::Control("button", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 100, 30, 40, 14),
     };
     std::vector<BYTE> bytes = dialogtemplate::Encode(form);
     HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
     std::copy(bytes.begin(), bytes.end(), static_cast<BYTE*>(GlobalLock(block)));
     GlobalUnlock(block);
 
-    std::vector<std::string> seen;
-    program.WhenIdle([&] {
-        HWND dialog = program.FindByClass("#32770");
-        HWND combo = GetDlgItem(dialog, ComboId);
-        for (const char* fruit : {"apple", "banana", "cherry"})
-            SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(fruit));
-        SetFocus(combo);
-        program.Key(VK_F4);
-        program.Key(VK_DOWN);
-        program.Key(VK_RETURN); // closes the list
-        program.WhenIdle([&, dialog, combo] {
-            seen.push_back(TextOf(combo));
-            seen.push_back(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0) ? "dropped" : "closed");
-            seen.push_back(IsWindow(dialog) ? "open" : "ended");
-            program.Key(VK_RETURN); // now the default button
-        });
-    });
-    int ended = DialogBoxIndirectParam(
-        nullptr, block, parent,
-        [](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
-            if (message == WM_COMMAND && wParam == IDOK) {
-                EndDialog(dialog, IDOK);
-                return TRUE;
+    constexpr int Ended = 99; // the test ends a dialog whose buttons were not pressed
+    const struct {
+        const char* name;
+        Act key;
+        bool dropped; // before the key
+        int pressed;  // the button the key pressed, 0 none
+        bool droppedAfter;
+        const char* shown;
+    } cases[] = {
+        {"Enter, closed", {Act::Key, VK_RETURN}, false, IDOK, false, "apple"},
+        {"Enter, dropped", {Act::Key, VK_RETURN}, true, 0, false, "banana"},
+        {"F4, closed", {Act::Key, VK_F4}, false, 0, true, "apple"},
+        {"F4, dropped", {Act::Key, VK_F4}, true, 0, false, "banana"},
+        {"Alt+Down, closed", {Act::AltDown}, false, 0, true, "apple"},
+        {"Alt+Down, dropped", {Act::AltDown}, true, 0, false, "banana"},
+        {"Alt+Up, closed", {Act::AltUp}, false, 0, true, "apple"},
+        {"Alt+Up, dropped", {Act::AltUp}, true, 0, false, "banana"},
+        {"Escape, closed", {Act::Key, VK_ESCAPE}, false, IDCANCEL, false, "apple"},
+        {"Escape, dropped", {Act::Key, VK_ESCAPE}, true, 0, false, "banana"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        bool dropped = false;
+        std::string shown;
+        program.WhenIdle([&] {
+            HWND dialog = program.FindByClass("#32770");
+            HWND combo = GetDlgItem(dialog, ComboId);
+            for (const char* fruit : {"apple", "banana", "cherry"})
+                SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(fruit));
+            SendMessage(combo, CB_SETCURSEL, 0, 0);
+            SetFocus(combo);
+            if (each.dropped) {
+                program.Key(VK_F4);
+                program.Key(VK_DOWN);
             }
-            return message == WM_INITDIALOG;
-        },
-        0);
+            Perform(program, each.key);
+            if (each.pressed)
+                return; // the key ends the dialog
+            program.WhenIdle([&, dialog, combo] {
+                dropped = SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0) != 0;
+                shown = TextOf(combo);
+                EndDialog(dialog, Ended);
+            });
+        });
+        int ended = DialogBoxIndirectParam(
+            nullptr, block, parent,
+            [](HWND dialog, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+                if (message == WM_COMMAND && (wParam == IDOK || wParam == IDCANCEL)) {
+                    EndDialog(dialog, static_cast<int>(wParam));
+                    return TRUE;
+                }
+                return message == WM_INITDIALOG;
+            },
+            0);
+        EXPECT_EQ(ended, each.pressed ? each.pressed : Ended);
+        if (!each.pressed) {
+            EXPECT_EQ(dropped, each.droppedAfter);
+            EXPECT_EQ(shown, each.shown);
+        }
+        program.PumpUntilIdle();
+    }
     GlobalFree(block);
-    EXPECT_EQ(seen, (std::vector<std::string>{"apple", "closed", "open"}));
-    EXPECT_EQ(ended, IDOK);
 }
 
 } // namespace
