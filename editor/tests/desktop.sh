@@ -10,8 +10,10 @@
 # manager's icon, with the viewer's own picture); the viewer after Go To >
 # Review Results; the editor again after the viewer's Describe Building; and
 # the editor's File > Exit ends both (under a manager, the viewer's File >
-# Exit after Alt+Tab there and back). Under a manager each program's window
-# has one title bar, its own, and lies within the desktop's work area. A
+# Exit after Alt+Tab there and back). Started again, the editor reports a
+# damaged project once, and a box either program waits on stays in reach
+# of a click beside it. Under a manager each program's window has one title
+# bar, its own, and lies within the desktop's work area. A
 # screen is saved after each step (desktop-*.png in OUTDIR). It needs Xvfb,
 # xdotool and ImageMagick, which scripts/setup installs, and a manager with
 # xprop and xwininfo, which `scripts/setup virtual` adds: without them it
@@ -313,6 +315,140 @@ damaged_project_road() {
     fi
 }
 damaged_project_road
+
+# Starts the editor on the sample, as its person does (Esc answers the
+# start-up notice, Enter opens the sample), and waits for the viewer it
+# starts; false (the step named) when either does not come.
+start_on_sample() {
+    local step=$1 opened="" _
+    (cd "$drive/VELORA" && exec ./VELORA.EXE) >>"$out/desktop-boxes.log" 2>&1 &
+    editor=$!
+    viewer=""
+    for _ in $(seq 1 300); do viewer=$(viewer_pid) && [ -n "$viewer" ] && break; sleep 0.2; done
+    [ -n "$viewer" ] || { echo "desktop: at $step the editor started no viewer" >&2; failed=1; return 1; }
+    expect_front VELORA "$editor" "$step"
+    sleep 3
+    xdotool key Escape
+    sleep 5
+    xdotool key Return
+    for _ in $(seq 1 300); do
+        xdotool search --all --pid "$editor" --name "sample.vlp" >/dev/null 2>&1 && { opened=1; break; }
+        sleep 0.2
+    done
+    if [ -z "$opened" ]; then
+        shot 8-not-opened
+        echo "desktop: at $step the editor did not open the sample" >&2
+        tell_state
+        failed=1
+        return 1
+    fi
+    sleep 2
+}
+# Whether the program (PID) has ended within SECONDS.
+ends_within() {
+    local pid=$1 seconds=$2 _
+    for _ in $(seq 1 $((seconds * 5))); do
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.2
+    done
+    return 1
+}
+# A box a program waits on stays in reach. The editor's question at its
+# Exit ("Save Changes to sample.vlp?", the title changed in Project Data):
+# a click beside it on the main menu's "Project Data..." button opens
+# nothing, Esc answers it (Cancel) and the editor runs on; its Exit asks
+# again, and No ends it with its viewer. The viewer's question about a new
+# report, asked as the editor's end closes it: a click beside it on the
+# page bar's "Format Page..." opens nothing, Esc answers it and the viewer
+# runs on; its Exit asks again, and No ends it. (desktop-8-*.png)
+box_in_reach_road() {
+    rm -rf "$drive/VELORA/PROJECTS/GARBAGE" # told by the road before
+    start_on_sample "the editor's start for its question" || return
+    xdotool key alt+e
+    sleep 1
+    xdotool key p
+    sleep 4
+    xdotool type Waiting
+    xdotool key Return
+    sleep 3
+    xdotool key alt+f
+    sleep 1
+    xdotool key x
+    sleep 3
+    shot 8-editor-question
+    xdotool mousemove 806 299 click 1
+    sleep 3
+    shot 8-editor-click-beside
+    xdotool key Escape
+    sleep 3
+    if ! kill -0 "$editor" 2>/dev/null; then
+        echo "desktop: Esc at the editor's question, after a click beside it, ended the editor" >&2
+        failed=1
+        return
+    fi
+    xdotool key alt+f
+    sleep 1
+    xdotool key x
+    sleep 3
+    shot 8-editor-asked-again
+    xdotool key n
+    if ! ends_within "$editor" 20 || ! ends_within "$viewer" 10; then
+        echo "desktop: after a click beside the editor's question, Esc, its Exit and No, a program still runs" >&2
+        tell_state
+        kill -KILL "$editor" "$viewer" 2>/dev/null || true
+        failed=1
+        return
+    fi
+    editor=""
+
+    start_on_sample "the editor's start for the viewer's question" || return
+    xdotool key alt+g
+    sleep 1
+    xdotool key v
+    expect_front LUMIRA "$viewer" "Review Results, for the viewer's question"
+    sleep 3
+    # New Report, OK in its page layout: a report not yet saved.
+    xdotool mousemove 549 737 click 1
+    sleep 5
+    xdotool key Return
+    sleep 4
+    # The viewer's Exit is the editor's, whose end closes the viewer: the
+    # viewer asks about its report.
+    xdotool key alt+f
+    sleep 1
+    xdotool key x
+    if ! ends_within "$editor" 20; then
+        echo "desktop: the viewer's Exit did not end the editor" >&2
+        tell_state
+        failed=1
+    fi
+    editor=""
+    sleep 3
+    shot 8-viewer-question
+    xdotool mousemove 55 737 click 1
+    sleep 3
+    shot 8-viewer-click-beside
+    xdotool key Escape
+    sleep 3
+    if ! kill -0 "$viewer" 2>/dev/null; then
+        echo "desktop: Esc at the viewer's question, after a click beside it, ended the viewer" >&2
+        failed=1
+        return
+    fi
+    xdotool key alt+f
+    sleep 1
+    xdotool key x
+    sleep 3
+    shot 8-viewer-asked-again
+    xdotool key n
+    if ! ends_within "$viewer" 20; then
+        echo "desktop: after a click beside the viewer's question, Esc, its Exit and No, the viewer still runs" >&2
+        tell_state
+        kill -KILL "$viewer" 2>/dev/null || true
+        failed=1
+    fi
+}
+box_in_reach_road
 
 [ "$failed" = 0 ] && echo "desktop: each step had the right program in front; screens in $out/desktop-*.png"
 exit "$failed"
