@@ -107,6 +107,31 @@ const programlink::AcceptedMessage* Accepted(const Server& server, const Request
     return nullptr;
 }
 
+// Whether a show command makes the window active.
+bool Activates(DWORD command)
+{
+    return command == SW_SHOWNORMAL || command == SW_SHOWMAXIMIZED || command == SW_SHOW ||
+           command == SW_RESTORE;
+}
+
+// A window another program brings forward is where the person works next.
+// One held off by a dialog or a box of its own (disabled while that runs)
+// cannot be made active itself: the activation goes to the dialog, through
+// the last active pop-ups down to the one that takes input, so that the
+// keys reach it however the window came forward (raised, restored from an
+// icon, maximised).
+void ActivateWhatHoldsItOff(HWND window)
+{
+    if (IsWindowEnabled(window) || !IsWindowVisible(window) || IsIconic(window))
+        return;
+    HWND held = window;
+    for (HWND popup = GetLastActivePopup(held); !IsWindowEnabled(held) && popup && popup != held;
+         popup = GetLastActivePopup(held))
+        held = popup;
+    if (held != window && IsWindowEnabled(held))
+        SetActiveWindow(held);
+}
+
 std::string Hex(DWORD value)
 {
     char text[16];
@@ -138,12 +163,16 @@ Reply Answer(Server& server, const Request& request, pid_t from)
         break;
     case Operation::Show:
         reply.value = static_cast<DWORD>(ShowWindow(window, static_cast<int>(request.number)));
+        if (Activates(request.number))
+            ActivateWhatHoldsItOff(window);
         break;
     case Operation::BringToTop:
         reply.value = static_cast<DWORD>(BringWindowToTop(window));
+        ActivateWhatHoldsItOff(window);
         break;
     case Operation::OpenIcon:
         reply.value = static_cast<DWORD>(OpenIcon(window));
+        ActivateWhatHoldsItOff(window);
         break;
     case Operation::Post: {
         const programlink::AcceptedMessage* accepted = Accepted(server, request);

@@ -440,6 +440,62 @@ private:
     int m_socket;
 };
 
+// A request as another program sends it, without texts: the operation
+// (5 Show, 6 BringToTop, 7 OpenIcon, ...), the window and the number (a
+// show command).
+std::vector<BYTE> Request(BYTE operation, HWND window, DWORD number = 0)
+{
+    std::vector<BYTE> packet(20, 0);
+    packet[0] = operation;
+    packet[1] = static_cast<BYTE>(window.value());
+    packet[2] = static_cast<BYTE>(window.value() >> 8);
+    for (int byte = 0; byte < 4; ++byte)
+        packet[3 + byte] = static_cast<BYTE>(number >> (8 * byte));
+    return packet;
+}
+
+// The test window, held off by its box, brought forward by another program
+// however it is brought (maximised or restored from an icon, an icon
+// opened, raised while another window is active): the box is made active,
+// so that the keys reach it.
+TEST_F(ProgramLink, AWindowHeldOffByItsBoxAndBroughtForwardMakesTheBoxActive)
+{
+    const struct {
+        const char* what;
+        BYTE operation;
+        DWORD number;
+        bool iconic; // else another window of this program is active
+    } cases[] = {
+        {"maximised from an icon", 5, SW_SHOWMAXIMIZED, true},
+        {"restored from an icon", 5, SW_RESTORE, true},
+        {"an icon opened", 7, 0, true},
+        {"raised", 6, 0, false},
+    };
+    HWND other = CreateWindow("LINKTEST", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 0, 300, 200,
+                              nullptr, nullptr, nullptr, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowWindow(tester, SW_SHOWNORMAL);
+        bool wasActive = true, active = false;
+        PostMessage(tester, WM_SHOWBOX, 0, 0);
+        ASSERT_TRUE(WhileTheBoxShows([&](HWND box) {
+            if (c.iconic)
+                ShowWindow(tester, SW_MINIMIZE);
+            else
+                SetActiveWindow(other);
+            wasActive = GetActiveWindow() == box;
+            RawClient client;
+            client.Send(Request(c.operation, tester, c.number));
+            EXPECT_EQ(client.AnswerStatus(program), 0);
+            EXPECT_FALSE(IsIconic(tester));
+            active = GetActiveWindow() == box;
+        }));
+        EXPECT_FALSE(wasActive);
+        EXPECT_TRUE(active) << "the box active";
+    }
+    DestroyWindow(other);
+}
+
 TEST_F(ProgramLink, ItsOwnEntryRefusesForeignUsersAndMalformedRequests)
 {
     // A request to post WM_COMMAND 57665 to the test's window, as the viewer's Exit does.
