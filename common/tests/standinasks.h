@@ -44,6 +44,51 @@ inline void Ask(harness::HeadlessProgram& program, const char* standInClass, con
     ASSERT_TRUE(program.PumpUntil([&] { return Pokes(log) > before; })) << harness::ReadHostFile(log);
 }
 
+// The program's topmost shown window.
+inline HWND TopWindow()
+{
+    for (HWND each = GetWindow(GetDesktopWindow(), GW_CHILD); each; each = GetWindow(each, GW_HWNDNEXT))
+        if (IsWindowVisible(each))
+            return each;
+    return {};
+}
+
+// How a dialog stands once the stand-in has asked.
+struct Standing {
+    bool ownerShown = false; // its owner on the screen, not an icon
+    bool inFront = false;    // the program's topmost window
+    bool active = false;
+
+    // What keeps it from where the person works next, one item a line;
+    // empty when it is brought forward in front and active.
+    std::string Wrong() const
+    {
+        return std::string(ownerShown ? "" : "its owner is not brought forward\n") +
+               (inFront ? "" : "it is not in front\n") + (active ? "" : "it is not active\n");
+    }
+};
+
+// With `dialog` open over `main` (left as an icon first when `iconic`: the
+// dialog is hidden with it), has the stand-in ask each message in turn,
+// pumps, and tells how the dialog stands.
+inline Standing AskWhileOpen(harness::HeadlessProgram& program, const char* standInClass,
+                             const std::string& log, HWND main, HWND dialog, bool iconic,
+                             const std::vector<std::pair<UINT, WPARAM>>& messages)
+{
+    if (iconic) {
+        ShowWindow(main, SW_MINIMIZE);
+        program.PumpUntilIdle();
+        EXPECT_FALSE(IsWindowVisible(dialog)) << "the dialog goes with its owner";
+    }
+    for (const auto& [message, wParam] : messages) {
+        Ask(program, standInClass, log, message, wParam);
+        if (::testing::Test::HasFatalFailure())
+            return {};
+    }
+    program.PumpUntilIdle();
+    return {IsWindowVisible(main) && !IsIconic(main), TopWindow() == dialog, GetActiveWindow() == dialog};
+}
+
 // The messages of one number a window is sent, recorded in front of its own
 // procedure while the object lives, each with how many modal loops ran when
 // it came. One window at a time.
@@ -100,14 +145,5 @@ private:
 
     HWND m_window;
 };
-
-// The program's topmost shown window.
-inline HWND TopWindow()
-{
-    for (HWND each = GetWindow(GetDesktopWindow(), GW_CHILD); each; each = GetWindow(each, GW_HWNDNEXT))
-        if (IsWindowVisible(each))
-            return each;
-    return {};
-}
 
 } // namespace standin

@@ -65,8 +65,14 @@ protected:
         ASSERT_TRUE(PostMessage(viewer, WM_POKE, 0, 0));
         ASSERT_TRUE(LogHas("poked")) << Log();
     }
-    // Has the viewer post the editor one message, as it posts its own.
-    void Ask(UINT message, WPARAM wParam) { standin::Ask(program, ViewerWindowClass, log, message, wParam); }
+    // With the dialog open, has the viewer post the editor each message, as
+    // it posts its own (the editor left as an icon first when `iconic`).
+    standin::Standing AskWhileOpen(HWND dialog, bool iconic,
+                                   const std::vector<std::pair<UINT, WPARAM>>& messages)
+    {
+        return standin::AskWhileOpen(program, ViewerWindowClass, log, frame->m_hWnd, dialog, iconic,
+                                     messages);
+    }
 
     std::string log;
     std::string linkLog;
@@ -219,23 +225,14 @@ TEST_F(Viewer, WhatTheViewerAsksWaitsForADialogOrABoxOpenInTheEditor)
             standin::Arrivals navigations(main, WM_NAVIGATE);
 
             HWND shown{};
-            bool inFront = false, active = false, askedMeanwhile = false;
+            standin::Standing standing;
+            bool askedMeanwhile = false;
             std::vector<std::pair<WPARAM, int>> navigatedMeanwhile;
             std::size_t boxes = 0;
             program.WhenWindowAppears(dialog.caption, [&](HWND window) {
                 shown = window;
                 boxes = program.MessageBoxesShown().size();
-                if (ask.iconic) {
-                    ShowWindow(main, SW_MINIMIZE);
-                    program.PumpUntilIdle();
-                    EXPECT_FALSE(IsWindowVisible(window)) << "the dialog goes with its owner";
-                }
-                for (const auto& [message, wParam] : ask.posted)
-                    ASSERT_NO_FATAL_FAILURE(Ask(message, wParam));
-                program.PumpUntilIdle();
-                EXPECT_FALSE(IsIconic(main)) << "the editor brought back";
-                inFront = standin::TopWindow() == window;
-                active = GetActiveWindow() == window;
+                ASSERT_NO_FATAL_FAILURE(standing = AskWhileOpen(window, ask.iconic, ask.posted));
                 navigatedMeanwhile = navigations.All();
                 EXPECT_EQ(CurrentModuleState, Shown) << "the module under the dialog";
                 EXPECT_EQ(frame->GetActiveView(), view) << "the view under the dialog";
@@ -264,8 +261,7 @@ TEST_F(Viewer, WhatTheViewerAsksWaitsForADialogOrABoxOpenInTheEditor)
 
             ASSERT_TRUE(shown) << "the dialog showed";
             EXPECT_FALSE(IsWindow(shown)) << "and closed";
-            EXPECT_TRUE(inFront) << "the dialog in front";
-            EXPECT_TRUE(active) << "the dialog active";
+            EXPECT_EQ(standing.Wrong(), "");
             EXPECT_EQ(navigatedMeanwhile, (std::vector<std::pair<WPARAM, int>>{}))
                 << "no move while the dialog showed";
             EXPECT_FALSE(askedMeanwhile) << "no question while the dialog showed";

@@ -82,8 +82,14 @@ protected:
         ASSERT_TRUE(LogHas("poked")) << Log();
         program.PumpUntilIdle();
     }
-    // Has the editor post the viewer one message, as it posts its own.
-    void Ask(UINT message, WPARAM wParam) { standin::Ask(program, VeloraWindowClass, log, message, wParam); }
+    // With the dialog open, has the editor post the viewer each message, as
+    // it posts its own (the viewer left as an icon first when `iconic`).
+    standin::Standing AskWhileOpen(HWND dialog, bool iconic,
+                                   const std::vector<std::pair<UINT, WPARAM>>& messages)
+    {
+        return standin::AskWhileOpen(program, VeloraWindowClass, log, frame->m_hWnd, dialog, iconic,
+                                     messages);
+    }
     void ClickButton(HWND bar, int id)
     {
         RECT r{};
@@ -419,22 +425,12 @@ TEST_F(Link, WhatTheEditorAsksWaitsForADialogOrABoxOpenInTheViewer)
             HWND main = frame->m_hWnd;
             standin::Arrivals navigations(main, WM_NAVIGATE);
             HWND shown{};
-            bool inFront = false, active = false;
+            standin::Standing standing;
             std::vector<int> navigatedMeanwhile;
             int newRunsMeanwhile = -1;
             program.WhenWindowAppears(dialog.matches, [&](HWND window) {
                 shown = window;
-                if (ask.iconic) {
-                    ShowWindow(main, SW_MINIMIZE);
-                    program.PumpUntilIdle();
-                    EXPECT_FALSE(IsWindowVisible(window)) << "the dialog goes with its owner";
-                }
-                for (const auto& [message, wParam] : ask.posted)
-                    ASSERT_NO_FATAL_FAILURE(Ask(message, wParam));
-                program.PumpUntilIdle();
-                EXPECT_FALSE(IsIconic(main)) << "the viewer brought back";
-                inFront = standin::TopWindow() == window;
-                active = GetActiveWindow() == window;
+                ASSERT_NO_FATAL_FAILURE(standing = AskWhileOpen(window, ask.iconic, ask.posted));
                 navigatedMeanwhile = navigations.With(0);
                 newRunsMeanwhile = GetExchangeInt("RecentResults", "NewEntries");
                 EXPECT_EQ(frame->GetActiveView(), view) << "the view under the dialog";
@@ -446,8 +442,7 @@ TEST_F(Link, WhatTheEditorAsksWaitsForADialogOrABoxOpenInTheViewer)
 
             ASSERT_TRUE(shown) << "the dialog showed";
             EXPECT_FALSE(IsWindow(shown)) << "and closed";
-            EXPECT_TRUE(inFront) << "the dialog in front";
-            EXPECT_TRUE(active) << "the dialog active";
+            EXPECT_EQ(standing.Wrong(), "");
             EXPECT_EQ(navigatedMeanwhile, std::vector<int>{}) << "no Review Results while the dialog showed";
             EXPECT_EQ(newRunsMeanwhile, 1) << "the new run left as it was while the dialog showed";
             if (ask.closes) {
