@@ -159,11 +159,13 @@ BOOL CVeloraApp::InitInstance()
     // 23-25.
     CloseSponsorWindow(splash);
     // Only the viewer's companion Exit and the module moves reach the
-    // editor from other programs.
+    // editor from other programs. A move waits for a dialog or a box open
+    // here to end; the Exit comes at once, and the frame holds its close
+    // until then itself.
     std::vector<programlink::AcceptedMessage> accepted;
     for (WPARAM state = 0; state <= 37; ++state)
         accepted.push_back({WM_NAVIGATE, state});
-    accepted.push_back({WM_COMMAND, WPARAM(ID_APP_EXIT)});
+    accepted.push_back({WM_COMMAND, WPARAM(ID_APP_EXIT), programlink::Delivery::AtOnce});
     programlink::AcceptFromOutside(std::move(accepted));
     OnFileOpen();
     InStartup = 0;

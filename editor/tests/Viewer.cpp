@@ -3,8 +3,12 @@
 // editor takes from it (and from any other program). A stand-in of the
 // viewer's window class plays the viewer.
 #include "apphost.h"
+#include "standinasks.h"
 
 #include "base/inifile.h"
+#include "base/messages.h"
+#include "res/veloraids.h"
+#include "run/runcalcdlg.h"
 
 #include "harness/scratch.h"
 #include "win/link.h"
@@ -12,13 +16,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr UINT WM_POKE = WM_USER + 1; // the stand-in posts its list
+using standin::WM_POKE; // the stand-in posts its list
 
 class Viewer : public AppHost {
 protected:
@@ -57,6 +64,14 @@ protected:
         ASSERT_TRUE(viewer);
         ASSERT_TRUE(PostMessage(viewer, WM_POKE, 0, 0));
         ASSERT_TRUE(LogHas("poked")) << Log();
+    }
+    // With the dialog open, has the viewer post the editor each message, as
+    // it posts its own (the editor left as an icon first when `iconic`).
+    standin::Standing AskWhileOpen(HWND dialog, bool iconic,
+                                   const std::vector<std::pair<UINT, WPARAM>>& messages)
+    {
+        return standin::AskWhileOpen(program, ViewerWindowClass, log, frame->m_hWnd, dialog, iconic,
+                                     messages);
     }
 
     std::string log;
@@ -123,6 +138,157 @@ TEST_F(Viewer, TheViewersModuleMoveNavigatesTheEditor)
     Poke();
     EXPECT_TRUE(program.PumpUntil([] { return CurrentModuleState == 5; })) << CurrentModuleState;
     EXPECT_TRUE(program.MessageBoxesShown().empty());
+}
+
+// The run periods Run Calculations lists.
+std::vector<std::string> RunPeriods(HWND runCalculations)
+{
+    std::vector<std::string> periods;
+    HWND list = GetDlgItem(runCalculations, static_cast<int>(RunPeriodListId));
+    for (int i = 0; i < SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+        char text[256] = {};
+        SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        periods.emplace_back(text);
+    }
+    return periods;
+}
+
+// What the viewer asks while a dialog or a box is open in the editor, sent
+// by the stand-in as the viewer sends it (the editor brought forward, from
+// an icon too, its last active pop-up raised, then the message posted):
+// the dialog is in front and active, nothing under it changes and no
+// second dialog opens.
+// Once it has ended, a module move is carried out, the later of two,
+// once: Run Calculations then shows the run periods as they were. The
+// viewer's Exit is held by the frame until then, and the editor then asks
+// to save the changed project and ends.
+TEST_F(Viewer, WhatTheViewerAsksWaitsForADialogOrABoxOpenInTheEditor)
+{
+    ASSERT_TRUE(WriteIniString("paths", "defaultPath", "C:\\NOWHERE\\")); // Weather File Utilities says so
+    constexpr int16_t Shown = 13;    // zone loads, the module shown when the dialog opens
+    constexpr WPARAM AskedFirst = 6; // the floor, asked before the row's move
+    constexpr WPARAM RunCalculations = 36;
+    const struct {
+        const char* what;
+        const char* caption;
+        UINT command; // 0: Edit > Project Data... from the menu
+        int close;
+    } dialogs[] = {
+        {"Project Data", "Project Data", 0, IDCANCEL},
+        {"a message box", "Weather File Utilities", ID_TOOLS_WEATHERUTILITIES, IDOK},
+        {"the file dialog", "Open", ID_FILE_IMPORT, IDCANCEL},
+    };
+    const struct {
+        const char* what;
+        std::vector<std::pair<UINT, WPARAM>> posted; // by the viewer, in order
+        WPARAM target;
+        bool exits;
+        bool iconic = false; // the editor left as an icon with the dialog open
+    } asks[] = {
+        {"the main menu", {{WM_NAVIGATE, AskedFirst}, {WM_NAVIGATE, 0}}, 0, false},
+        {"Run Calculations",
+         {{WM_NAVIGATE, AskedFirst}, {WM_NAVIGATE, RunCalculations}},
+         RunCalculations,
+         false},
+        {"the floor view, the editor an icon",
+         {{WM_NAVIGATE, RunCalculations}, {WM_NAVIGATE, 5}},
+         5,
+         false,
+         true},
+        {"the viewer's Exit", {{WM_COMMAND, ID_APP_EXIT}}, 0, true},
+    };
+    std::vector<std::string> periodsBefore;
+    for (const auto& dialog : dialogs) {
+        for (const auto& ask : asks) {
+            SCOPED_TRACE(std::string(dialog.what) + ", " + ask.what);
+            if (!frame) {
+                ASSERT_NO_FATAL_FAILURE(StartOnSample());
+                ASSERT_TRUE(LogHas("started")) << Log();
+            }
+            if (periodsBefore.empty()) {
+                program.WhenWindowAppears("Run Calculations", [&](HWND run) {
+                    periodsBefore = RunPeriods(run);
+                    PostMessage(run, WM_COMMAND, IDCANCEL, 0);
+                });
+                frame->NavigateTo(static_cast<UINT>(RunCalculations));
+                program.PumpUntilIdle();
+                ASSERT_FALSE(periodsBefore.empty());
+            }
+            frame->NavigateTo(Shown);
+            program.PumpUntilIdle();
+            ASSERT_EQ(CurrentModuleState, Shown);
+            CDocument* document = frame->GetActiveDocument();
+            ASSERT_NE(document, nullptr);
+            document->SetModifiedFlag(ask.exits);
+            CView* view = frame->GetActiveView();
+            HWND main = frame->m_hWnd;
+            standin::Arrivals navigations(main, WM_NAVIGATE);
+
+            HWND shown{};
+            standin::Standing standing;
+            bool askedMeanwhile = false;
+            std::vector<std::pair<WPARAM, int>> navigatedMeanwhile;
+            std::size_t boxes = 0;
+            program.WhenWindowAppears(dialog.caption, [&](HWND window) {
+                shown = window;
+                boxes = program.MessageBoxesShown().size();
+                ASSERT_NO_FATAL_FAILURE(standing = AskWhileOpen(window, ask.iconic, ask.posted));
+                navigatedMeanwhile = navigations.All();
+                EXPECT_EQ(CurrentModuleState, Shown) << "the module under the dialog";
+                EXPECT_EQ(frame->GetActiveView(), view) << "the view under the dialog";
+                EXPECT_TRUE(IsWindow(main));
+                askedMeanwhile = program.MessageBoxesShown().size() != boxes;
+                PostMessage(window, WM_COMMAND, dialog.close, 0);
+            });
+            bool runShown = false, runAfterTheDialog = false;
+            std::vector<std::string> periods;
+            if (ask.target == RunCalculations && !ask.exits)
+                program.WhenWindowAppears("Run Calculations", [&](HWND run) {
+                    runShown = true;
+                    runAfterTheDialog = !IsWindow(shown);
+                    periods = RunPeriods(run);
+                    PostMessage(run, WM_COMMAND, IDCANCEL, 0);
+                });
+            if (ask.exits)
+                program.AnswerMessageBox("Save Changes to sample.vlp?", IDNO);
+            if (dialog.command)
+                frame->PostMessage(WM_COMMAND, dialog.command);
+            else {
+                program.ChooseMenuItem("Project Data...");
+                program.Post(main, WM_SYSCOMMAND, SC_KEYMENU, 'e');
+            }
+            program.PumpUntilIdle();
+
+            ASSERT_TRUE(shown) << "the dialog showed";
+            EXPECT_FALSE(IsWindow(shown)) << "and closed";
+            EXPECT_EQ(standing.Wrong(), "");
+            EXPECT_EQ(navigatedMeanwhile, (std::vector<std::pair<WPARAM, int>>{}))
+                << "no move while the dialog showed";
+            EXPECT_FALSE(askedMeanwhile) << "no question while the dialog showed";
+            if (ask.exits) {
+                EXPECT_FALSE(IsWindow(main)) << "the editor ends after the dialog";
+                EXPECT_EQ(app->m_pMainWnd, nullptr);
+                EXPECT_EQ(program.MessageBoxesShown().size(), boxes + 1) << "asked to save";
+                EXPECT_EQ(app->ExitInstance(), 0);
+                started = FALSE;
+                Stop();
+                EXPECT_TRUE(LogHas("closed")) << "the viewer it started closes with it";
+                std::filesystem::remove(log);
+                continue;
+            }
+            EXPECT_EQ(navigations.With(ask.target), std::vector<int>{0})
+                << "the later move, once, after the dialog";
+            EXPECT_EQ(navigations.With(ask.target == 5 ? RunCalculations : AskedFirst), std::vector<int>{})
+                << "the earlier, replaced";
+            if (ask.target == RunCalculations) {
+                EXPECT_TRUE(runShown);
+                EXPECT_TRUE(runAfterTheDialog) << "Run Calculations only once the dialog has gone";
+                EXPECT_EQ(periods, periodsBefore) << "the run periods as they were";
+            } else {
+                EXPECT_EQ(CurrentModuleState, static_cast<int16_t>(ask.target));
+            }
+        }
+    }
 }
 
 } // namespace

@@ -61,9 +61,12 @@ BOOL CLumiraApp::InitInstance()
     } else {
         m_nCmdShow = SW_SHOWMAXIMIZED;
     }
-    // From other programs the viewer takes VELORA's Review Results and the
-    // close VELORA sends at its exit.
-    programlink::AcceptFromOutside({{WM_NAVIGATE, WPARAM(0)}, {WM_CLOSE, std::nullopt}});
+    // From other programs the viewer takes VELORA's Review Results, which
+    // waits for a dialog or a box open here to end, and the close VELORA
+    // sends at its exit, which comes at once: the frame decides itself
+    // whether it waits.
+    programlink::AcceptFromOutside(
+        {{WM_NAVIGATE, WPARAM(0)}, {WM_CLOSE, std::nullopt, programlink::Delivery::AtOnce}});
     // 3-6.
     SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
     LoadStdProfileSettings();

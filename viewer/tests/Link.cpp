@@ -9,6 +9,7 @@
 #include "reportdrive.h"
 #include "res/lumiraids.h"
 #include "shell/mainview.h"
+#include "standinasks.h"
 
 #include "harness/scratch.h"
 #include "win/link.h"
@@ -16,11 +17,14 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
-constexpr UINT WM_POKE = WM_USER + 1; // the stand-in posts its list
+using standin::WM_POKE; // the stand-in posts its list
 
 // The text a message box shows; empty for any other window.
 std::string BoxText(HWND window)
@@ -28,6 +32,15 @@ std::string BoxText(HWND window)
     char text[256] = {};
     if (HWND shown = GetDlgItem(window, 0xFFFF); shown && !(GetWindowLong(window, GWL_STYLE) & WS_CHILD))
         GetWindowText(shown, text, sizeof text);
+    return text;
+}
+
+// The caption of a top-level window; empty for a child window.
+std::string Caption(HWND window)
+{
+    char text[256] = {};
+    if (!(GetWindowLong(window, GWL_STYLE) & WS_CHILD))
+        GetWindowText(window, text, sizeof text);
     return text;
 }
 
@@ -68,6 +81,14 @@ protected:
         ASSERT_TRUE(PostMessage(editor, WM_POKE, 0, 0));
         ASSERT_TRUE(LogHas("poked")) << Log();
         program.PumpUntilIdle();
+    }
+    // With the dialog open, has the editor post the viewer each message, as
+    // it posts its own (the viewer left as an icon first when `iconic`).
+    standin::Standing AskWhileOpen(HWND dialog, bool iconic,
+                                   const std::vector<std::pair<UINT, WPARAM>>& messages)
+    {
+        return standin::AskWhileOpen(program, VeloraWindowClass, log, frame->m_hWnd, dialog, iconic,
+                                     messages);
     }
     void ClickButton(HWND bar, int id)
     {
@@ -351,6 +372,89 @@ TEST_F(Link, TheEditorsCloseEndsAViewerWaitingInAMessageNoOneSees)
         EXPECT_EQ(program.MessageBoxesShown().size(), boxes + 1);
         Stop();
         ResetViewerState();
+    }
+}
+
+// What the editor asks while a dialog or a box is open in the viewer, sent
+// by the stand-in as the editor sends it: Review Results (the viewer
+// brought forward, maximised when it is an icon, its last active pop-up
+// raised, then the message posted) leaves the dialog in front and active
+// and changes nothing under it; once the dialog has ended it is carried
+// out, once, though asked twice. The editor's close at its exit is held by
+// the frame until then, and the viewer then ends.
+TEST_F(Link, WhatTheEditorAsksWaitsForADialogOrABoxOpenInTheViewer)
+{
+    const struct {
+        const char* what;
+        std::function<bool(HWND)> matches;
+        UINT command;
+        int close;
+    } dialogs[] = {
+        {"a message box",
+         [](HWND window) { return BoxText(window) == "One or more results files are unavailable."; },
+         ID_VIEW_REPORT, IDOK},
+        {"Edit Report", [](HWND window) { return Caption(window) == "Edit Report"; }, ID_EDIT_REPORT,
+         IDCANCEL},
+        {"the print setup dialog", [](HWND window) { return Caption(window) == "Print Setup"; },
+         ID_FILE_PRINT_SETUP, IDCANCEL},
+    };
+    const struct {
+        const char* what;
+        std::vector<std::pair<UINT, WPARAM>> posted; // by the editor, in order
+        bool closes;
+        bool iconic = false; // the viewer left as an icon with the dialog open
+    } asks[] = {
+        {"Review Results, twice", {{WM_NAVIGATE, 0}, {WM_NAVIGATE, 0}}, false},
+        {"Review Results, the viewer an icon", {{WM_NAVIGATE, 0}}, false, true},
+        {"the editor's close", {{WM_CLOSE, 0}}, true},
+    };
+    StartEditor();
+    for (const auto& dialog : dialogs) {
+        for (const auto& ask : asks) {
+            SCOPED_TRACE(std::string(dialog.what) + ", " + ask.what);
+            if (!frame) {
+                ASSERT_TRUE(Start("/VL", SW_SHOWNORMAL));
+            }
+            // A run the editor made since the viewer last looked.
+            ASSERT_TRUE(
+                WritePrivateProfileString("RecentResults", "Entry1", reportdrive::Sample, ExchangeIniName));
+            ASSERT_TRUE(WritePrivateProfileString("RecentResults", "NumRecentResults", "1", ExchangeIniName));
+            ASSERT_TRUE(WritePrivateProfileString("RecentResults", "NewEntries", "1", ExchangeIniName));
+            CView* view = frame->GetActiveView();
+            ASSERT_NE(view, nullptr);
+            HWND main = frame->m_hWnd;
+            standin::Arrivals navigations(main, WM_NAVIGATE);
+            HWND shown{};
+            standin::Standing standing;
+            std::vector<int> navigatedMeanwhile;
+            int newRunsMeanwhile = -1;
+            program.WhenWindowAppears(dialog.matches, [&](HWND window) {
+                shown = window;
+                ASSERT_NO_FATAL_FAILURE(standing = AskWhileOpen(window, ask.iconic, ask.posted));
+                navigatedMeanwhile = navigations.With(0);
+                newRunsMeanwhile = GetExchangeInt("RecentResults", "NewEntries");
+                EXPECT_EQ(frame->GetActiveView(), view) << "the view under the dialog";
+                EXPECT_EQ(app->m_pMainWnd, frame) << "the viewer runs on";
+                PostMessage(window, WM_COMMAND, dialog.close, 0);
+            });
+            frame->PostMessage(WM_COMMAND, dialog.command);
+            program.PumpUntilIdle();
+
+            ASSERT_TRUE(shown) << "the dialog showed";
+            EXPECT_FALSE(IsWindow(shown)) << "and closed";
+            EXPECT_EQ(standing.Wrong(), "");
+            EXPECT_EQ(navigatedMeanwhile, std::vector<int>{}) << "no Review Results while the dialog showed";
+            EXPECT_EQ(newRunsMeanwhile, 1) << "the new run left as it was while the dialog showed";
+            if (ask.closes) {
+                EXPECT_FALSE(IsWindow(main)) << "the viewer ends after the dialog";
+                EXPECT_EQ(app->m_pMainWnd, nullptr);
+                Stop();
+                ResetViewerState();
+                continue;
+            }
+            EXPECT_EQ(navigations.With(0), std::vector<int>{0}) << "Review Results, once, after the dialog";
+            EXPECT_EQ(GetExchangeInt("RecentResults", "NewEntries"), 0) << "the new run taken in";
+        }
     }
 }
 

@@ -2,18 +2,20 @@
 // "ORVALUMIRA", shown with the show command it was started with. It writes
 // what happens to it, a line each, to the host file that VIEWPEER_LOG names:
 // "started <command line> iconic=<0|1> active=<0|1>" once shown, "closed"
-// when WM_CLOSE arrives, "poked" when WM_POKE arrives, "navigated <wParam>
-// <lParam> first=<entry>" when the editor's WM_NAVIGATE arrives, with the
-// first of the recent results in "Lumira.INI". On WM_POKE it also
-// posts to the window of class "VELORA" the messages VIEWPEER_POST lists
-// ("message:wParam" pairs, comma-separated, numbers in C notation), in order.
+// when WM_CLOSE arrives, "poked" when WM_POKE arrives (once it has posted
+// its list), "navigated <wParam> <lParam> first=<entry>" when the editor's
+// WM_NAVIGATE arrives, with the first of the recent results in "Lumira.INI".
+// On WM_POKE it posts to the window of class "VELORA" the messages
+// VIEWPEER_POST lists ("message:wParam" pairs, comma-separated, numbers in
+// C notation), in order, or the one message a poke's lParam names, with
+// the poke's wParam; each as the viewer posts to the editor: the editor's
+// window restored or raised first, and its last active pop-up.
 #include "peerwindow.h"
 
 #include "win/profile.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -38,28 +40,30 @@ void Log(const std::string& line)
     }
 }
 
-void PostTheList()
+void PostToEditor(UINT message, WPARAM wParam)
 {
     HWND editor = FindWindow("VELORA", nullptr);
-    std::stringstream list(Variable("VIEWPEER_POST"));
-    std::string pair;
-    while (std::getline(list, pair, ',')) {
-        std::size_t colon = pair.find(':');
-        if (colon == std::string::npos)
-            continue;
-        UINT message = static_cast<UINT>(std::strtoul(pair.substr(0, colon).c_str(), nullptr, 0));
-        WPARAM wParam = static_cast<WPARAM>(std::strtoul(pair.substr(colon + 1).c_str(), nullptr, 0));
-        if (editor)
-            PostMessage(editor, message, wParam, 0);
-    }
+    if (!editor)
+        return;
+    peerwindow::BringForward(editor);
+    PostMessage(editor, message, wParam, 0);
+}
+
+void PostTheList()
+{
+    for (const auto& [message, wParam] : peerwindow::MessageList(Variable("VIEWPEER_POST")))
+        PostToEditor(message, wParam);
 }
 
 LRESULT ViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_POKE:
+        if (lParam)
+            PostToEditor(static_cast<UINT>(lParam), wParam);
+        else
+            PostTheList();
         Log("poked");
-        PostTheList();
         return 0;
     case WM_NAVIGATE: {
         char first[260] = {};
@@ -82,9 +86,10 @@ LRESULT ViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 int main(int argc, char** argv)
 {
-    HWND window =
-        peerwindow::Open("ORVALUMIRA", "Viewer Stand-in", ViewerProc,
-                         {{WM_CLOSE, std::nullopt}, {WM_POKE, std::nullopt}, {WM_NAVIGATE, std::nullopt}});
+    HWND window = peerwindow::Open("ORVALUMIRA", "Viewer Stand-in", ViewerProc,
+                                   {{WM_CLOSE, std::nullopt, programlink::Delivery::AtOnce},
+                                    {WM_POKE, std::nullopt},
+                                    {WM_NAVIGATE, std::nullopt}});
     if (!window)
         return 1;
     return peerwindow::Run(window, [&] {

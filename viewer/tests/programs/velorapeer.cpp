@@ -8,14 +8,17 @@
 // arrives, "command <wParam>" for WM_COMMAND, "poked" for WM_POKE. On
 // WM_POKE it first posts to the window of class "ORVALUMIRA" the messages
 // VELORAPEER_POST lists ("message:wParam" pairs, comma-separated, numbers
-// in C notation), in order. With VELORAPEER_EXIT set it ends as the editor
-// does: on its Exit command (57665) or a poke it posts the list (the close
-// the editor posts the viewer at its exit) and destroys its window.
+// in C notation), in order, or the one message a poke's lParam names,
+// with the poke's wParam; before a WM_NAVIGATE it brings the viewer
+// forward as the editor's Review Results does (its window shown maximised
+// when iconic, else raised, then its last active pop-up raised). With
+// VELORAPEER_EXIT set it ends as the editor does: on its Exit command
+// (57665) or a poke it posts the list (the close the editor posts the
+// viewer at its exit) and destroys its window.
 #include "peerwindow.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -51,27 +54,30 @@ std::string Caption(HWND window)
     return text;
 }
 
-void PostTheList()
+void PostToViewer(UINT message, WPARAM wParam)
 {
     HWND viewer = FindWindow("ORVALUMIRA", nullptr);
-    std::stringstream list(Variable("VELORAPEER_POST"));
-    std::string pair;
-    while (std::getline(list, pair, ',')) {
-        std::size_t colon = pair.find(':');
-        if (colon == std::string::npos)
-            continue;
-        UINT message = static_cast<UINT>(std::strtoul(pair.substr(0, colon).c_str(), nullptr, 0));
-        WPARAM wParam = static_cast<WPARAM>(std::strtoul(pair.substr(colon + 1).c_str(), nullptr, 0));
-        if (viewer)
-            PostMessage(viewer, message, wParam, 0);
-    }
+    if (!viewer)
+        return;
+    if (message == WM_NAVIGATE)
+        peerwindow::BringForward(viewer, true);
+    PostMessage(viewer, message, wParam, 0);
+}
+
+void PostTheList()
+{
+    for (const auto& [message, wParam] : peerwindow::MessageList(Variable("VELORAPEER_POST")))
+        PostToViewer(message, wParam);
 }
 
 LRESULT EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_POKE:
-        PostTheList();
+        if (lParam)
+            PostToViewer(static_cast<UINT>(lParam), wParam);
+        else
+            PostTheList();
         Log("poked");
         if (!Variable("VELORAPEER_EXIT").empty())
             DestroyWindow(window);
@@ -98,9 +104,10 @@ LRESULT EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 int main()
 {
-    MainWindow =
-        peerwindow::Open("VELORA", "Editor Stand-in", EditorProc,
-                         {{WM_POKE, std::nullopt}, {WM_NAVIGATE, std::nullopt}, {WM_COMMAND, std::nullopt}});
+    MainWindow = peerwindow::Open("VELORA", "Editor Stand-in", EditorProc,
+                                  {{WM_POKE, std::nullopt},
+                                   {WM_NAVIGATE, std::nullopt},
+                                   {WM_COMMAND, std::nullopt, programlink::Delivery::AtOnce}});
     if (!MainWindow)
         return 1;
     return peerwindow::Run(MainWindow, [] {

@@ -17,10 +17,23 @@
 
 namespace programlink {
 
+// When a message taken from another program is carried out.
+enum class Delivery {
+    // Once no modal loop runs here (a dialog, a message box, a property
+    // sheet, a menu): what another program asks changes nothing under a
+    // window that has the person's attention. The program is brought
+    // forward meanwhile with that window in front.
+    AfterModalLoops,
+    // Posted at once: the window decides for itself what may wait (a main
+    // window holds its close while a modal loop runs).
+    AtOnce,
+};
+
 // A message a program takes from other programs: any wParam, or only the one given.
 struct AcceptedMessage {
     UINT message = 0;
     std::optional<WPARAM> wParam;
+    Delivery delivery = Delivery::AfterModalLoops;
 };
 
 // Makes the program's windows reachable from other programs: its entry in the

@@ -60,4 +60,10 @@ inline bool InRange(UINT message, UINT first, UINT last)
 // Whether a message for `target` passes a window filter.
 bool PassesFilter(HWND target, Window* filter);
 
+// Posts a message another program asked for through the link: it waits in
+// the queue while a modal loop runs, and replaces one from outside still
+// waiting for the same window and number (queue.cpp). FALSE when the
+// window is not there.
+BOOL PostFromOutside(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
 } // namespace user

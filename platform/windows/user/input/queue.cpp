@@ -6,6 +6,7 @@
 #include "windowmanager/window.h"
 
 #include "win/userinput.h"
+#include "win/usermodal.h"
 
 #include "win/userinternal.h"
 
@@ -18,8 +19,13 @@ using namespace user;
 
 namespace {
 
+struct Posted {
+    MSG message;
+    bool fromOutside = false; // another program asked for it through the link
+};
+
 struct Queue {
-    std::deque<MSG> posted;
+    std::deque<Posted> posted;
     bool quit = false;
     int quitCode = 0;
     MSG last{}; // the last message retrieved
@@ -46,13 +52,19 @@ bool Retrieve(MSG* out, HWND filterHandle, UINT first, UINT last, bool remove)
         if (!filter)
             return false;
     }
+    const bool holdFromOutside = ModalLoopDepth() > 0;
     for (auto it = queue.posted.begin(); it != queue.posted.end();) {
-        if (it->hwnd && !manager.Find(it->hwnd)) {
+        const MSG& posted = it->message;
+        if (posted.hwnd && !manager.Find(posted.hwnd)) {
             it = queue.posted.erase(it); // the window is gone: its messages go with it
             continue;
         }
-        if (PassesFilter(it->hwnd, filter) && InRange(it->message, first, last)) {
-            *out = *it;
+        if (it->fromOutside && holdFromOutside) {
+            ++it; // waits where it is for the modal loops to end
+            continue;
+        }
+        if (PassesFilter(posted.hwnd, filter) && InRange(posted.message, first, last)) {
+            *out = posted;
             if (remove)
                 queue.posted.erase(it);
             queue.last = *out;
@@ -135,7 +147,7 @@ void WaitForInput()
     internal::WaitForEvents(internal::IdleWaitMilliseconds());
 }
 
-BOOL PostTo(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+BOOL PostTo(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, bool fromOutside = false)
 {
     MSG msg{};
     msg.hwnd = handle;
@@ -144,7 +156,7 @@ BOOL PostTo(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     msg.lParam = lParam;
     msg.time = GetTickCount();
     msg.pt = WindowManager::Get().cursor;
-    TheQueue().posted.push_back(msg);
+    TheQueue().posted.push_back({msg, fromOutside});
     return TRUE;
 }
 
@@ -181,7 +193,25 @@ void WaitOnce()
 
 void DropPostedFor(HWND handle)
 {
-    std::erase_if(TheQueue().posted, [&](const MSG& msg) { return msg.hwnd == handle; });
+    std::erase_if(TheQueue().posted, [&](const Posted& posted) { return posted.message.hwnd == handle; });
+}
+
+// What another program asks waits for this program's modal loops: while a
+// dialog, a message box, a property sheet or a menu runs, the message stays
+// in the queue, passed over by every retrieval (whoever retrieves: the
+// check is made when the message would be taken, so one that arrived
+// before a dialog opened waits for it too), and is retrieved in its turn
+// once no modal loop runs. Of the messages from outside still waiting for
+// one window and number only the latest is kept: a person who asked twice
+// wants what they asked last. The program's own posts are never held.
+BOOL PostFromOutside(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!handle || !WindowManager::Get().Find(handle))
+        return FALSE;
+    std::erase_if(TheQueue().posted, [&](const Posted& posted) {
+        return posted.fromOutside && posted.message.hwnd == handle && posted.message.message == message;
+    });
+    return PostTo(handle, message, wParam, lParam, true);
 }
 
 void ResetQueue()
@@ -290,7 +320,7 @@ BOOL TranslateMessage(const MSG* message)
     MSG translated = *message;
     translated.message = message->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     translated.wParam = character;
-    TheQueue().posted.push_front(translated);
+    TheQueue().posted.push_front({translated});
     return TRUE;
 }
 

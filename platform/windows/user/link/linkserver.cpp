@@ -1,6 +1,7 @@
 // The program's own entry in the link directory: a listening socket,
 // serviced from the message loop (never by a thread of its own), that
 // answers other programs' requests about this program's top-level windows.
+#include "input/input.h"
 #include "link/link.h"
 #include "menus/menus.h"
 #include "windowmanager/window.h"
@@ -96,13 +97,39 @@ Window* TopLevel(WORD value)
     return window && window->parent == &manager.Desktop() ? window : nullptr;
 }
 
-bool Accepted(const Server& server, const Request& request)
+// The program's entry that takes the message, or null.
+const programlink::AcceptedMessage* Accepted(const Server& server, const Request& request)
 {
     for (const programlink::AcceptedMessage& accepted : server.accepted) {
         if (accepted.message == request.number && (!accepted.wParam || *accepted.wParam == request.wParam))
-            return true;
+            return &accepted;
     }
-    return false;
+    return nullptr;
+}
+
+// Whether a show command makes the window active.
+bool Activates(DWORD command)
+{
+    return command == SW_SHOWNORMAL || command == SW_SHOWMAXIMIZED || command == SW_SHOW ||
+           command == SW_RESTORE;
+}
+
+// A window another program brings forward is where the person works next.
+// One held off by a dialog or a box of its own (disabled while that runs)
+// cannot be made active itself: the activation goes to the dialog, through
+// the last active pop-ups down to the one that takes input, so that the
+// keys reach it however the window came forward (raised, restored from an
+// icon, maximised).
+void ActivateWhatHoldsItOff(HWND window)
+{
+    if (IsWindowEnabled(window) || !IsWindowVisible(window) || IsIconic(window))
+        return;
+    HWND held = window;
+    for (HWND popup = GetLastActivePopup(held); !IsWindowEnabled(held) && popup && popup != held;
+         popup = GetLastActivePopup(held))
+        held = popup;
+    if (held != window && IsWindowEnabled(held))
+        SetActiveWindow(held);
 }
 
 std::string Hex(DWORD value)
@@ -136,15 +163,20 @@ Reply Answer(Server& server, const Request& request, pid_t from)
         break;
     case Operation::Show:
         reply.value = static_cast<DWORD>(ShowWindow(window, static_cast<int>(request.number)));
+        if (Activates(request.number))
+            ActivateWhatHoldsItOff(window);
         break;
     case Operation::BringToTop:
         reply.value = static_cast<DWORD>(BringWindowToTop(window));
+        ActivateWhatHoldsItOff(window);
         break;
     case Operation::OpenIcon:
         reply.value = static_cast<DWORD>(OpenIcon(window));
+        ActivateWhatHoldsItOff(window);
         break;
-    case Operation::Post:
-        if (!Accepted(server, request)) {
+    case Operation::Post: {
+        const programlink::AcceptedMessage* accepted = Accepted(server, request);
+        if (!accepted) {
             Log("dropped message " + Hex(request.number) + " (wParam " + std::to_string(request.wParam) +
                 ", lParam " + std::to_string(request.lParam) + ") for window " +
                 std::to_string(request.window) + " from process " + std::to_string(from) +
@@ -154,11 +186,20 @@ Reply Answer(Server& server, const Request& request, pid_t from)
         }
         // What another program asks (its Exit, a move between the programs)
         // comes from a person at work there: a menu left open here ends
-        // first, so that the request is handled at once, not within the
-        // menus' loop and not after a key is next pressed here.
+        // first, so that the request is handled as soon as the menu is gone,
+        // not within the menus' loop and not after a key is next pressed
+        // here. A dialog or a box open here is left to the person: what is
+        // asked waits in the queue until it has ended, unless the entry
+        // says that its window decides itself.
         EndMenuLoops();
-        reply.value = static_cast<DWORD>(PostMessage(window, request.number, request.wParam, request.lParam));
+        if (accepted->delivery == programlink::Delivery::AtOnce)
+            reply.value =
+                static_cast<DWORD>(PostMessage(window, request.number, request.wParam, request.lParam));
+        else
+            reply.value =
+                static_cast<DWORD>(PostFromOutside(window, request.number, request.wParam, request.lParam));
         break;
+    }
     case Operation::Find:
         break;
     }

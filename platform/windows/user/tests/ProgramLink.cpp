@@ -35,6 +35,7 @@ namespace {
 constexpr UINT WM_NAVIGATE = 0x8005;
 constexpr UINT WM_PEERSTATE = 0x8100;
 constexpr WPARAM ID_APP_EXIT = 57665;
+constexpr UINT WM_SHOWBOX = WM_USER + 10; // the test window shows a box captioned "Held"
 
 struct Received {
     UINT message;
@@ -64,6 +65,10 @@ LRESULT TesterProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         TheReceived().push_back({message, wParam, lParam, user::ModalLoopDepth()});
         return 0;
     }
+    if (message == WM_SHOWBOX) {
+        MessageBox(window, "Another program asks meanwhile.", "Held", MB_OK);
+        return 0;
+    }
     return DefWindowProc(window, message, wParam, lParam);
 }
 
@@ -88,8 +93,9 @@ protected:
         RegisterClass(&wc);
         tester = CreateWindow("LINKTEST", "Link Test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
                               nullptr, nullptr, nullptr, nullptr);
-        programlink::AcceptFromOutside(
-            {{WM_NAVIGATE, std::nullopt}, {WM_PEERSTATE, std::nullopt}, {WM_COMMAND, ID_APP_EXIT}});
+        programlink::AcceptFromOutside({{WM_NAVIGATE, std::nullopt},
+                                        {WM_PEERSTATE, std::nullopt},
+                                        {WM_COMMAND, ID_APP_EXIT, programlink::Delivery::AtOnce}});
         previousLog =
             programlink::internal::SetLogHandler([this](const std::string& line) { log += line + "\n"; });
         peerLog = program.Drives().DriveC() + "/PEER.LOG";
@@ -110,13 +116,40 @@ protected:
         return task;
     }
 
-    bool Received(UINT message, WPARAM wParam)
+    // Starts the peer and finds its window, what it reported so far forgotten.
+    HWND StartedPeer()
     {
+        StartPeer();
+        HWND peer = FindWindow("LINKPEER", nullptr);
+        EXPECT_TRUE(peer);
+        TheReceived().clear();
+        return peer;
+    }
+    // Pumps until idle while the box "Held" that WM_SHOWBOX opens shows:
+    // `meanwhile` runs within the box's loop, then OK ends it. Whether it
+    // showed.
+    bool WhileTheBoxShows(const std::function<void(HWND box)>& meanwhile)
+    {
+        bool shown = false;
+        program.WhenWindowAppears("Held", [&](HWND box) {
+            shown = true;
+            meanwhile(box);
+            PostMessage(box, WM_COMMAND, IDOK, 0);
+        });
+        program.PumpUntilIdle();
+        return shown;
+    }
+
+    bool Received(UINT message, WPARAM wParam) { return !ReceivedAs(message, wParam).empty(); }
+    // How many modal loops ran each time the message came.
+    std::vector<int> ReceivedAs(UINT message, WPARAM wParam)
+    {
+        std::vector<int> modalLoops;
         for (const ::Received& received : TheReceived()) {
             if (received.message == message && received.wParam == wParam)
-                return true;
+                modalLoops.push_back(received.modalLoops);
         }
-        return false;
+        return modalLoops;
     }
 
     harness::HeadlessProgram program;
@@ -224,6 +257,60 @@ TEST_F(ProgramLink, AnotherProgramsExitEndsAMenuLeftOpen)
     }
     EXPECT_EQ(GetCapture(), HWND());
     EXPECT_EQ(log, "");
+}
+
+// What the peer asks while a box is open here waits until the box has
+// ended, and of two asks for one window and message the later is carried
+// out, once; the Exit, which the main window holds itself, comes at once.
+// The peer answers navigation 7 and 8 with 107 and 108, and its Exit (0)
+// with this program's.
+TEST_F(ProgramLink, WhatAnotherProgramAsksWaitsForTheModalLoopsAndTheLatestIsCarriedOutOnce)
+{
+    HWND peer = StartedPeer();
+    ASSERT_TRUE(peer);
+    std::vector<int> navigatedWithin;
+    PostMessage(tester, WM_SHOWBOX, 0, 0);
+    ASSERT_TRUE(WhileTheBoxShows([&](HWND box) {
+        for (WPARAM asked : {7, 8, 0})
+            EXPECT_TRUE(PostMessage(peer, WM_NAVIGATE, asked, 0));
+        // The peer asks in its order: by the time the Exit has come, both
+        // navigations have.
+        EXPECT_TRUE(program.PumpUntil([&] { return Received(WM_COMMAND, ID_APP_EXIT); }));
+        EXPECT_EQ(ReceivedAs(WM_COMMAND, ID_APP_EXIT), std::vector<int>{1}) << "the Exit, within the box";
+        for (WPARAM answer : {107, 108})
+            for (int depth : ReceivedAs(WM_NAVIGATE, answer))
+                navigatedWithin.push_back(depth);
+        EXPECT_EQ(GetActiveWindow(), box);
+    }));
+    EXPECT_EQ(navigatedWithin, std::vector<int>{}) << "nothing the peer asked was carried out under the box";
+    EXPECT_EQ(ReceivedAs(WM_NAVIGATE, 108), std::vector<int>{0}) << "the later, once, after the box";
+    EXPECT_EQ(ReceivedAs(WM_NAVIGATE, 107), std::vector<int>{}) << "the earlier, replaced";
+    EXPECT_EQ(log, "");
+}
+
+// What the peer asks comes while nothing here is modal, behind a message of
+// this program's own that opens a box: the box's loop, not the one that
+// was running when it came, retrieves the queue, and it waits for the box.
+TEST_F(ProgramLink, WhatAnotherProgramAsksBehindAMessageThatOpensABoxWaitsForTheBox)
+{
+    HWND peer = StartedPeer();
+    ASSERT_TRUE(peer);
+    ASSERT_TRUE(PostMessage(tester, WM_SHOWBOX, 0, 0));
+    ASSERT_TRUE(PostMessage(peer, WM_NAVIGATE, 9, 0));
+    MSG waiting{};
+    for (int i = 0; i < 1000 && !PeekMessage(&waiting, tester, WM_NAVIGATE, WM_NAVIGATE, PM_NOREMOVE); ++i)
+        user::internal::WaitForEvents(10);
+    ASSERT_EQ(waiting.message, WM_NAVIGATE);
+    ASSERT_EQ(waiting.wParam, 109u) << "queued, behind the message that opens the box";
+    ASSERT_EQ(user::ModalLoopDepth(), 0);
+
+    bool navigatedWithin = true;
+    ASSERT_TRUE(WhileTheBoxShows([&](HWND) {
+        program.PumpUntilIdle();
+        navigatedWithin = Received(WM_NAVIGATE, 109);
+    }));
+    EXPECT_FALSE(navigatedWithin) << "carried out under the box";
+    EXPECT_EQ(ReceivedAs(WM_NAVIGATE, 109), std::vector<int>{0}) << "once, after the box";
 }
 
 // A link directory so deep that its entries' paths do not fit in a socket
@@ -352,6 +439,62 @@ public:
 private:
     int m_socket;
 };
+
+// A request as another program sends it, without texts: the operation
+// (5 Show, 6 BringToTop, 7 OpenIcon, ...), the window and the number (a
+// show command).
+std::vector<BYTE> Request(BYTE operation, HWND window, DWORD number = 0)
+{
+    std::vector<BYTE> packet(20, 0);
+    packet[0] = operation;
+    packet[1] = static_cast<BYTE>(window.value());
+    packet[2] = static_cast<BYTE>(window.value() >> 8);
+    for (int byte = 0; byte < 4; ++byte)
+        packet[3 + byte] = static_cast<BYTE>(number >> (8 * byte));
+    return packet;
+}
+
+// The test window, held off by its box, brought forward by another program
+// however it is brought (maximised or restored from an icon, an icon
+// opened, raised while another window is active): the box is made active,
+// so that the keys reach it.
+TEST_F(ProgramLink, AWindowHeldOffByItsBoxAndBroughtForwardMakesTheBoxActive)
+{
+    const struct {
+        const char* what;
+        BYTE operation;
+        DWORD number;
+        bool iconic; // else another window of this program is active
+    } cases[] = {
+        {"maximised from an icon", 5, SW_SHOWMAXIMIZED, true},
+        {"restored from an icon", 5, SW_RESTORE, true},
+        {"an icon opened", 7, 0, true},
+        {"raised", 6, 0, false},
+    };
+    HWND other = CreateWindow("LINKTEST", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 300, 0, 300, 200,
+                              nullptr, nullptr, nullptr, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShowWindow(tester, SW_SHOWNORMAL);
+        bool wasActive = true, active = false;
+        PostMessage(tester, WM_SHOWBOX, 0, 0);
+        ASSERT_TRUE(WhileTheBoxShows([&](HWND box) {
+            if (c.iconic)
+                ShowWindow(tester, SW_MINIMIZE);
+            else
+                SetActiveWindow(other);
+            wasActive = GetActiveWindow() == box;
+            RawClient client;
+            client.Send(Request(c.operation, tester, c.number));
+            EXPECT_EQ(client.AnswerStatus(program), 0);
+            EXPECT_FALSE(IsIconic(tester));
+            active = GetActiveWindow() == box;
+        }));
+        EXPECT_FALSE(wasActive);
+        EXPECT_TRUE(active) << "the box active";
+    }
+    DestroyWindow(other);
+}
 
 TEST_F(ProgramLink, ItsOwnEntryRefusesForeignUsersAndMalformedRequests)
 {

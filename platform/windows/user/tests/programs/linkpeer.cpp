@@ -2,12 +2,14 @@
 // the cross-program link, as the results viewer is driven by the editor. It
 // shows one main window of class "LINKPEER" (with the show command it was
 // started with), takes from outside the navigation message and WM_CLOSE,
-// and writes the link's log lines to the host file named on its command
-// line. It tells the program of class "LINKTEST" its state (iconic, active)
-// at start and whenever it is activated, and answers a navigation message n
-// with the navigation message n + 100; n = 0 stands for its own Exit, which
-// (as the viewer's is the editor's) it posts to the other program as the
-// other's Exit command.
+// both at once (it answers each of several navigation messages sent in a
+// row), and writes the link's log lines to the host file named on its
+// command line. It tells the program of class "LINKTEST" its state
+// (iconic, active) at start and whenever it is activated, and answers a
+// navigation message n with the navigation message n + 100; n = 0 stands
+// for its own Exit, which (as the viewer's is the editor's) it posts to the
+// other program as the other's Exit command, as the programs post: the
+// other's window brought forward first.
 #include "peerwindow.h"
 
 #include "win/linkinternal.h"
@@ -29,13 +31,7 @@ BOOL PostToTester(UINT message, WPARAM wParam, LPARAM lParam)
     HWND tester = FindWindow("LINKTEST", nullptr);
     if (!tester)
         return FALSE;
-    HWND popup = GetLastActivePopup(tester);
-    if (IsIconic(tester))
-        OpenIcon(tester);
-    else
-        BringWindowToTop(tester);
-    if (popup != tester)
-        BringWindowToTop(popup);
+    peerwindow::BringForward(tester);
     return PostMessage(tester, message, wParam, lParam);
 }
 
@@ -76,7 +72,8 @@ int main(int argc, char** argv)
         }
     });
     HWND window = peerwindow::Open("LINKPEER", "Link Peer", PeerProc,
-                                   {{WM_NAVIGATE, std::nullopt}, {WM_CLOSE, std::nullopt}});
+                                   {{WM_NAVIGATE, std::nullopt, programlink::Delivery::AtOnce},
+                                    {WM_CLOSE, std::nullopt, programlink::Delivery::AtOnce}});
     if (!window)
         return 1;
     return peerwindow::Run(window, [window] {

@@ -8,6 +8,9 @@
 #include "win/link.h"
 #include "win/user.h"
 
+#include <cstdlib>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,6 +37,40 @@ inline HWND Open(const char* className, const char* title, WNDPROC procedure,
     if (!programlink::Open())
         return HWND();
     return window;
+}
+
+// Brings another program's window forward as the programs do before they
+// post to it: shown again when it is an icon (maximised, or as it was), else
+// raised; then its last active pop-up raised over it.
+inline void BringForward(HWND other, bool maximised = false)
+{
+    HWND popup = GetLastActivePopup(other);
+    if (IsIconic(other) && maximised)
+        ShowWindow(other, SW_SHOWMAXIMIZED);
+    else if (IsIconic(other))
+        OpenIcon(other);
+    else
+        BringWindowToTop(other);
+    if (popup && popup != other)
+        BringWindowToTop(popup);
+}
+
+// The messages a list names, in order: "message:wParam" pairs,
+// comma-separated, numbers in C notation (a pair without its colon is
+// skipped).
+inline std::vector<std::pair<UINT, WPARAM>> MessageList(const std::string& text)
+{
+    std::vector<std::pair<UINT, WPARAM>> messages;
+    std::stringstream list(text);
+    std::string pair;
+    while (std::getline(list, pair, ',')) {
+        std::size_t colon = pair.find(':');
+        if (colon == std::string::npos)
+            continue;
+        messages.emplace_back(static_cast<UINT>(std::strtoul(pair.substr(0, colon).c_str(), nullptr, 0)),
+                              static_cast<WPARAM>(std::strtoul(pair.substr(colon + 1).c_str(), nullptr, 0)));
+    }
+    return messages;
 }
 
 // Shows the window, lets `shown` see it on the screen, then runs the
