@@ -7,6 +7,8 @@
 // tests of both programs go through these with their own controls.
 #pragma once
 
+#include "harness/headless.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -41,6 +43,22 @@ inline std::vector<Entry> Entries(std::size_t longest)
         {"characters above 127, pasted", true, aboveAscii, aboveAscii},
         {"cells past the most the control takes", true, cells, keptCells},
     };
+}
+
+// The entry given to the edit as a person gives it: the edit's whole text
+// selected, the entry typed or pasted; what the edit shows then.
+inline std::string EnterInto(harness::HeadlessProgram& program, HWND edit, const Entry& entry)
+{
+    ::SetFocus(edit);
+    ::SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
+    if (entry.paste)
+        program.PasteText(entry.entered);
+    else
+        program.TypeText(entry.entered);
+    program.PumpUntilIdle();
+    std::string shown(static_cast<size_t>(::GetWindowTextLength(edit)) + 1, '\0');
+    shown.resize(static_cast<size_t>(::GetWindowText(edit, shown.data(), static_cast<int>(shown.size()))));
+    return shown;
 }
 
 } // namespace typedtexts

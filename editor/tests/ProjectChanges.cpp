@@ -388,17 +388,13 @@ protected:
         ::SendMessage(field, EM_SETSEL, 0, MAKELPARAM(0, -1));
         program.TypeText(text);
     }
-    // The same with the text copied elsewhere and pasted, or typed.
-    void EnterOver(HWND dialog, UINT id, const typedtexts::Entry& entry)
+    // The entry typed or pasted over the text of the dialog's field; what
+    // the field shows then.
+    std::string EnterOver(HWND dialog, UINT id, const typedtexts::Entry& entry)
     {
         HWND field = program.FindById(dialog, static_cast<int>(id));
-        ASSERT_TRUE(field);
-        ::SetFocus(field);
-        ::SendMessage(field, EM_SETSEL, 0, MAKELPARAM(0, -1));
-        if (entry.paste)
-            program.PasteText(entry.entered);
-        else
-            program.TypeText(entry.entered);
+        EXPECT_TRUE(field) << id;
+        return field ? typedtexts::EnterInto(program, field, entry) : std::string();
     }
     // File New, the title entered by `enter` into the New Project dialog's
     // title field, then OK.
@@ -748,13 +744,8 @@ TEST_F(ProjectChanges, WhatIsTypedOrPastedIntoAKeptTextIsWhatTheProjectOpensWith
         std::vector<std::string> shown;
         program.WhenWindowAppears("Project Data", [&](HWND dialog) {
             program.WhenIdle([&, dialog] {
-                for (UINT field : fields) {
-                    EnterOver(dialog, field, entry);
-                    program.PumpUntilIdle();
-                    char text[128] = {};
-                    ::GetWindowText(program.FindById(dialog, static_cast<int>(field)), text, sizeof text);
-                    shown.push_back(text);
-                }
+                for (UINT field : fields)
+                    shown.push_back(EnterOver(dialog, field, entry));
                 ClickOn(program.FindById(dialog, IDOK));
             });
         });

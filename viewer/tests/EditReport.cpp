@@ -300,19 +300,8 @@ TEST_F(EditFromTheList, WhatIsTypedOrPastedIsWhatTheReportIsReadBackWith)
         SCOPED_TRACE(entry.what);
         std::vector<std::string> shown;
         EditReport([&](HWND dialog) {
-            for (int id : {IDC_REPORT_NAME, IDC_REPORT_DESCRIPTION1}) {
-                HWND edit = GetDlgItem(dialog, id);
-                SetFocus(edit);
-                SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, -1));
-                if (entry.paste)
-                    program.PasteText(entry.entered);
-                else
-                    program.TypeText(entry.entered);
-                program.PumpUntilIdle();
-                char text[400] = "";
-                GetWindowText(edit, text, sizeof text);
-                shown.push_back(text);
-            }
+            for (int id : {IDC_REPORT_NAME, IDC_REPORT_DESCRIPTION1})
+                shown.push_back(typedtexts::EnterInto(program, GetDlgItem(dialog, id), entry));
             SendMessage(dialog, WM_COMMAND, IDOK, 0);
         });
         const std::vector<std::string> expected(2, entry.kept);

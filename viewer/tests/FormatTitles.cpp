@@ -376,19 +376,8 @@ TEST_F(FormatTitles, WhatIsTypedOrPastedIntoATitleIsWhatTheReportOpensWith)
         SCOPED_TRACE(entry.what);
         CTitlesPage& titles = Open(&CFormatGraphsSheet::m_titlesPage);
         std::vector<std::string> shown;
-        for (int id : {IDC_TITLE1_TEXT, IDC_TITLE2_TEXT}) {
-            CWnd* edit = titles.GetDlgItem(id);
-            edit->SetFocus();
-            edit->SendMessage(EM_SETSEL, 0, MAKELPARAM(0, -1));
-            if (entry.paste)
-                program.PasteText(entry.entered);
-            else
-                program.TypeText(entry.entered);
-            program.PumpUntilIdle();
-            CString text;
-            edit->GetWindowText(text);
-            shown.emplace_back(text);
-        }
+        for (int id : {IDC_TITLE1_TEXT, IDC_TITLE2_TEXT})
+            shown.push_back(typedtexts::EnterInto(program, titles.GetDlgItem(id)->m_hWnd, entry));
         const std::vector<std::string> expected(2, entry.kept);
         EXPECT_EQ(shown, expected) << "what the edits show";
         EXPECT_EQ(std::string(Graph(0).m_title1.text), entry.kept);
