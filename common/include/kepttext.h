@@ -8,10 +8,11 @@
 // The one rule, the same in both programs and on both roads in: a double
 // quote becomes an apostrophe, typed or pasted; of pasted text only the
 // first line is taken, as a one-line edit takes it, and each tab or other
-// control character in it becomes a blank. The keyboard gives a text no
-// control character of its own (Tab moves to the next field, Ctrl with a
-// letter is a command), so a kept text never holds one that a person put
-// there. Characters above 127, the system's 8-bit text, stay as they are.
+// control character in it becomes a blank. The keyboard gives the one-line
+// edits of kept texts no control character of its own (Tab moves to the
+// next field, Ctrl with a letter is a command or nothing), so a kept text
+// never holds one that a person put there. Characters above 127, the
+// system's 8-bit text, stay as they are.
 //
 // Texts read from a file are taken as they are: a file written by hand may
 // hold tabs, and they stay until the person edits the text.
