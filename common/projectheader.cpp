@@ -130,6 +130,9 @@ private:
 
     // The title: a double quote, the text and its closing quote (found as
     // every quoted text of the file ends), then only blanks to the comma.
+    // Whatever lies between the quotes on the line is the title's: a tab or
+    // other control character that a hand or an older editor put there is
+    // kept, as the editor keeps it when it opens the file.
     CString Title()
     {
         constexpr const char* field = "title";
@@ -154,11 +157,6 @@ private:
             Refuse(notQuoted);
         if (!comma)
             Refuse(FieldAt(field, line) + " has no comma after it");
-        for (int i = 0; i < title.GetLength(); ++i) {
-            const auto ch = static_cast<unsigned char>(title[i]);
-            if (ch < 0x20 || ch == 0x7F)
-                Refuse(FieldAt(field, line) + " holds control characters");
-        }
         return title.Left(ProjectTitleLimit);
     }
 

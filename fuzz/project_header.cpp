@@ -1,7 +1,7 @@
 // The header of project files (*.vlp), the one reader both programs' project
 // lists read each file through, and the viewer's list that reads it from
 // the projects folder: a sound header gives its fields (a title of at most
-// 40 characters, none of them a control character) and lists the project;
+// 40 characters on one line: no line feed, no NUL) and lists the project;
 // any other file says why, and the list leaves it out with a message;
 // nothing crashes, hangs or leaks.
 #include "projectheader.h"
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (title.GetLength() > ProjectTitleLimit)
         std::abort();
     for (int i = 0; i < title.GetLength(); ++i)
-        if (static_cast<unsigned char>(title[i]) < 0x20)
+        if (title[i] == '\n' || title[i] == '\0')
             std::abort();
     CProjectList list;
     list.ReadProjectFile("IN.VLP", "T:");

@@ -37,7 +37,7 @@ BOOL CTextRecordFile::Open(const char* path, UINT mode, CFileException* error)
 
 BOOL CTextRecordFile::IsEndOfFile() const
 {
-    return GetPosition() == GetLength();
+    return AtEndOfFile();
 }
 
 bool CTextRecordFile::SkipToNextField()

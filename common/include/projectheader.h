@@ -3,7 +3,9 @@
 // lines. It is what the editor's and the viewer's project lists read of each
 // file, and one reader decides for both whether a file is a project file:
 // the version and the creation time whole numbers of their widths, the title
-// in double quotes without control characters. Anything else (an empty
+// in double quotes on its line. The title is whatever the quotes hold, tabs
+// and other control characters included; only the line's end (and a NUL,
+// which ends the text of a line) it cannot hold. Anything else (an empty
 // file, one cut short in its header, random bytes, a text of other words)
 // is no project file, and the verdict says why and where.
 #pragma once

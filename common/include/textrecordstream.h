@@ -9,6 +9,13 @@
 // The line state: the current line is used up exactly when the column has
 // reached the buffered length, so a freshly opened stream fetches its first
 // line on the first read.
+//
+// Lines are read as text: a line feed, or a carriage return and line feed,
+// ends a line, and a carriage return alone is a character of its line. Every
+// other byte is a character too, the end-of-text mark (Ctrl+Z) included,
+// which a text-mode read would take for the file's end: a text that holds
+// one (a pasted one, or one written by hand) reads back whole, with the
+// rest of its file. A NUL ends the text of its line.
 #pragma once
 
 #include "classlib.h"
@@ -28,12 +35,14 @@ public:
     {
         ResetLineState();
         m_bLoading = mode == modeLoad ? 1 : 0;
-        UINT flags = m_bLoading ? (modeRead | typeText) : (modeCreate | modeWrite | typeText);
+        // Read as bytes, lines as the class comment says; written as text.
+        UINT flags = m_bLoading ? (modeRead | typeBinary) : (modeCreate | modeWrite | typeText);
         return CStdioFile::Open(path, flags, error);
     }
     void ResetLineState()
     {
         m_nLineCount = 0;
+        m_nAhead = NoByte;
         ResetLineBuffer();
     }
     void Rewind()
@@ -51,10 +60,22 @@ public:
         if (!FetchLine())
             AfxThrowFileException(CFileException::endOfFile, -1, m_strFileName);
     }
-    // As ReadLine; false at the end of the file, with the buffer empty.
+    // As ReadLine; false at the end of the file, with the buffer empty. A
+    // fill takes the line up to and with its line feed, or LineLimit - 1
+    // characters of it.
     bool FetchLine()
     {
-        if (!CStdioFile::ReadString(m_szLine, LineLimit)) {
+        int filled = 0;
+        while (filled < LineLimit - 1) {
+            const int ch = NextCharacter();
+            if (ch == NoByte)
+                break;
+            m_szLine[filled++] = static_cast<char>(ch);
+            if (ch == '\n')
+                break;
+        }
+        m_szLine[filled] = '\0';
+        if (filled == 0) {
             ResetLineBuffer();
             return false;
         }
@@ -63,6 +84,8 @@ public:
         ++m_nLineCount;
         return true;
     }
+    // Whether the file has no character left to read (a loading stream).
+    bool AtEndOfFile() const { return m_nAhead == NoByte && GetPosition() >= GetLength(); }
     char GetChar()
     {
         while (IsLineEnd())
@@ -228,11 +251,42 @@ protected:
     uint16_t m_nLength = 0;
 
 private:
+    static constexpr int NoByte = -1;
+
     void ResetLineBuffer()
     {
         m_szLine[0] = '\0';
         m_nColumn = m_nLength = 0;
     }
+    // The next byte of the file, the one looked ahead at first; NoByte at
+    // the end.
+    int NextByte()
+    {
+        if (m_nAhead != NoByte) {
+            const int ahead = m_nAhead;
+            m_nAhead = NoByte;
+            return ahead;
+        }
+        unsigned char byte = 0;
+        return Read(&byte, 1) == 1 ? byte : NoByte;
+    }
+    // The next character of a line: a carriage return and line feed are one
+    // line feed.
+    int NextCharacter()
+    {
+        const int ch = NextByte();
+        if (ch == '\r') {
+            m_nAhead = NextByte();
+            if (m_nAhead == '\n') {
+                m_nAhead = NoByte;
+                return '\n';
+            }
+        }
+        return ch;
+    }
+
+    // A byte read past a carriage return that did not end its line.
+    int m_nAhead = NoByte;
 };
 
 } // namespace common

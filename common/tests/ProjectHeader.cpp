@@ -38,6 +38,16 @@ TEST(ProjectHeader, ASoundHeaderGivesItsFieldsAndAnyOtherFileSaysWhyAndWhere)
         {"a title of an older file holding quotes and commas", "4,\n\"Say \"yes\", please\"   ,7,\n", "", 4,
          "Say \"yes\", please", 7},
         {"a comment line longer than the buffer", std::string(300, ';') + "\n2,\"T\" ,9,", "", 2, "T", 9},
+        // A title written by hand, or by an editor that let a pasted tab
+        // in: everything but the line's end is the title's.
+        {"a title holding a tab and other control characters", "4,\r\n\"North\tWing\x01\x7F\" ,5,\r\n", "", 4,
+         "North\tWing\x01\x7F", 5},
+        {"a title holding an end-of-text mark, and more after it", "4,\r\n\"Ti\x1Atle\" ,5,\r\n\x1A", "", 4,
+         "Ti\x1Atle", 5},
+        {"a title holding a carriage return that ends no line", "4,\r\n\"Ti\rtle\" ,5,\r\n", "", 4, "Ti\rtle",
+         5},
+        {"a title of characters above 127", "4,\n\"Caf\xE9 \x80\xA0\xFF\" ,5,\n", "", 4,
+         "Caf\xE9 \x80\xA0\xFF", 5},
 
         {"empty", "", "it is empty"},
         {"comments alone", Section, "it ends at line 3, before its version"},
@@ -58,8 +68,10 @@ TEST(ProjectHeader, ASoundHeaderGivesItsFieldsAndAnyOtherFileSaysWhyAndWhere)
          "its title at line 2 is not in double quotes"},
         {"a title followed by more", "4,\n\"Title\" more,5,\n",
          "its title at line 2 is not in double quotes"},
-        {"a title with a control character", "4,\n\"Ti\x01tle\",5,\n",
-         "its title at line 2 holds control characters"},
+        {"a title broken by a line end", "4,\n\"Ti\r\ntle\",5,\n",
+         "its title at line 2 is not in double quotes"},
+        {"a title holding a NUL, which ends the text of its line",
+         std::string("4,\n\"Ti") + '\0' + "tle\",5,\n6,\n", "its title at line 2 is not in double quotes"},
         {"a field after a long comment line", std::string(300, ';') + "\nx,",
          "its version at line 2 is not a whole number"},
     };

@@ -1,8 +1,10 @@
 // The files of projectfiles/, which the tests of both programs' project
 // lists put in projects' places (NAME\NAME.VLP): a file of random bytes, a
 // text of other words, an empty file, a project file cut short in its
-// header and a sound one. Both programs list the sound one alone and tell
-// each other with the same words.
+// header, a sound one, and one written by hand whose title and weather
+// location hold a tab, other control characters (an end-of-text mark among
+// them) and a character above 127. Both programs list the last two alone
+// and tell each other with the same words.
 #pragma once
 
 #include "harness/scratch.h"
@@ -24,6 +26,7 @@ inline constexpr File Files[] = {
     {"EMPTY", nullptr, "it is empty"},
     {"CUT", nullptr, "it ends at line 5, within its creation time"},
     {"SOUND", "(Sound) Office Building", nullptr},
+    {"HANDMADE", "North\tWing office \x1A\x01 caf\xE9", nullptr},
 };
 
 inline std::string Bytes(const File& file)

@@ -12,6 +12,7 @@
 #include "screens/screenservices.h"
 
 #include "classlib/frameworkids.h"
+#include "kepttext.h"
 #include "panorix/panorix.h"
 #include "panorix/pxlibrary.h"
 #include "prisma/prisma.h"
@@ -410,7 +411,9 @@ int16_t CVeloraDoc::SetProjectData(const void* value, int16_t id)
             SetModifiedFlag();
     };
     auto storeText = [&](CString& stored) -> int16_t {
-        CString text = WithoutDoubleQuotes(*static_cast<const CString*>(value));
+        // Whatever road the text came by (an edit, a dialog's choice, File
+        // New), the project keeps it as a kept text takes it.
+        CString text = common::KeptText(*static_cast<const CString*>(value));
         if (text == stored)
             return 0;
         stored = text;

@@ -12,6 +12,7 @@
 
 #include "base/utilities.h"
 #include "base/waitcursor.h"
+#include "kepttext.h"
 #include "keyvant/keyvant.h"
 #include "panorix/panorix.h"
 #include "panorix/pxcontrol.h"
@@ -98,6 +99,7 @@ BEGIN_MESSAGE_MAP(CKAPEdit, KapValueMessages<CEdit>)
 ON_WM_CREATE()
 ON_WM_GETDLGCODE()
 ON_WM_CHAR()
+ON_MESSAGE(WM_PASTE, OnPaste)
 ON_WM_SYSKEYDOWN()
 ON_WM_RBUTTONDOWN()
 ON_WM_LBUTTONDBLCLK()
@@ -223,9 +225,12 @@ BOOL CKAPEdit::CreateFromItem(CWnd* parent, const CPXControl& item, int yOffset,
 void CKAPEdit::FinishCreation(int16_t floatScaling)
 {
     // A project setting's text lives in the project file, which keeps no
-    // more of a text than QuotedTextLimit characters: the edit takes no
-    // more, typed or pasted, so what it shows is what reopening shows.
-    if (m_binding.command == 0 && TakesText() && m_binding.precisionOrLimit > 0) {
+    // more of a text than QuotedTextLimit characters and none of the
+    // characters a kept text does not take (kepttext.h): the edit takes no
+    // more, typed or pasted, and replaces those as they come, so what it
+    // shows is what reopening shows.
+    m_bKeptText = m_binding.command == 0 && TakesText() ? 1 : 0;
+    if (m_bKeptText && m_binding.precisionOrLimit > 0) {
         m_binding.precisionOrLimit =
             static_cast<int16_t>(std::min<int>(m_binding.precisionOrLimit, velora::QuotedTextLimit));
         LimitText(m_binding.precisionOrLimit);
@@ -275,7 +280,7 @@ int CKAPEdit::OnCreate(LPCREATESTRUCT)
     m_binding = BindingRecord{.controlType = ControlTypeEdit, .fontFlags = 1};
     m_second = {};
     m_nDisplayDataType = 0;
-    m_bNameField = m_bNameLock = m_bBlankDefaults = 0;
+    m_bNameField = m_bNameLock = m_bBlankDefaults = m_bKeptText = 0;
     m_bCommas = 1;
     LimitText(EditTextLimit);
     OnRefreshValue();
@@ -289,12 +294,14 @@ BOOL CKAPEdit::TakesText() const
     return IsTextDataType(m_binding.dataType, m_binding.keyword, IsBoundToCommand(m_binding));
 }
 
-void CKAPEdit::OnChar(UINT key, UINT, UINT)
+void CKAPEdit::OnChar(UINT key, UINT repeat, UINT flags)
 {
     if (key == '\t' || key == 3) {
         Default();
         return;
     }
+    if (m_bKeptText)
+        key = common::KeptTextTypedCharacter(key);
     if (m_binding.enabled <= 0 || m_binding.notApplicable || m_bNameLock) {
         MessageBeep(0);
         return;
@@ -324,9 +331,17 @@ void CKAPEdit::OnChar(UINT key, UINT, UINT)
             return;
         }
     }
-    Default();
+    DefWindowProc(WM_CHAR, key, MAKELPARAM(repeat, flags));
     if (CWnd* parent = GetParent())
         parent->SendMessage(WM_EDITCHAR, GetDlgCtrlID(), 0);
+}
+
+LRESULT CKAPEdit::OnPaste(WPARAM, LPARAM)
+{
+    if (!m_bKeptText)
+        return Default();
+    common::PasteKeptText(*this);
+    return 0;
 }
 
 BOOL CKAPEdit::TakesCharacter(UINT key) const

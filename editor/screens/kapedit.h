@@ -62,6 +62,10 @@ public:
     int16_t m_bNameLock = 0;
     int16_t m_bBlankDefaults = 0;
     int16_t m_bCommas = 1;
+    // The text is one the project file keeps (a project setting's, or one
+    // File New will store as such): typed and pasted text is taken as a
+    // kept text takes it (kepttext.h).
+    int16_t m_bKeptText = 0;
 
 protected:
     // Makes the block of the edit's own heap and creates the window with it
@@ -99,6 +103,7 @@ protected:
     // elsewhere it stays its dialog's.
     afx_msg UINT OnGetDlgCode();
     afx_msg void OnChar(UINT key, UINT repeat, UINT flags);
+    afx_msg LRESULT OnPaste(WPARAM, LPARAM);
     afx_msg void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
     afx_msg void OnRButtonDown(UINT flags, CPoint point);
     afx_msg void OnLButtonDblClk(UINT flags, CPoint point);

@@ -5,6 +5,8 @@
 #include "apphost.h"
 #include "creationanswers.h"
 #include "gridcells.h"
+#include "projectfiles.h"
+#include "typedtexts.h"
 #include "vynnames.h"
 
 #include "app/projectopendlg.h"
@@ -51,6 +53,9 @@ constexpr UINT WindowHeightEdit = 12064;
 constexpr UINT WallSpaceBox = 12706;        // the attachments' Space of an exterior wall
 constexpr UINT OccupancyBox = 12111;        // the zone loads' occupancy schedule
 constexpr UINT ProjectTitleEdit = 29002;    // Project Data's title
+constexpr UINT WeatherLocationEdit = 29003; // Project Data's weather location
+constexpr UINT WeatherFileEdit = 29004;     // Project Data's weather file
+constexpr UINT NewProjectTitleEdit = 29020; // New Project's title
 constexpr UINT LatitudeEdit = 29005;        // Project Data's site latitude
 constexpr UINT RenderingBox = 29009;        // Project Data's 3-D rendering
 constexpr UINT ExteriorWallsBox = 29011;    // Project Data's "Exterior walls"
@@ -340,19 +345,7 @@ protected:
         started = FALSE;
         Stop();
         EXPECT_TRUE(WriteIniInt("options", "ConfirmExistence", 0));
-        EXPECT_TRUE(Start(IDOK, "", [path](HWND dialog) {
-            CProjectList& projects = GetProjectList();
-            for (int i = 0; i < projects.GetCount(); ++i) {
-                CString listed;
-                if (projects.GetProjectPath(static_cast<int16_t>(i), listed) &&
-                    listed.CompareNoCase(path) == 0) {
-                    CProjectOpenDlg::m_pProjectList->SetCurSel(i);
-                    HWND list = CProjectOpenDlg::m_pProjectList->m_hWnd;
-                    SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(list)),
-                                MAKELPARAM(list.value(), LBN_SELCHANGE));
-                }
-            }
-        }));
+        EXPECT_TRUE(Start(IDOK, "", [path](HWND dialog) { ChooseListedProject(dialog, path); }));
         EXPECT_NE(frame, nullptr);
         if (frame) {
             EXPECT_EQ(GetCurrentDoc()->GetPathName().CompareNoCase(path), 0) << static_cast<LPCSTR>(path);
@@ -360,6 +353,21 @@ protected:
         return asked;
     }
     // Types the text into the edit of Project Data, and Done.
+    // Chooses the project of that file in the open dialog's list, as a
+    // person clicks it.
+    static void ChooseListedProject(HWND dialog, const CString& path)
+    {
+        CProjectList& projects = GetProjectList();
+        for (int i = 0; i < projects.GetCount(); ++i) {
+            CString listed;
+            if (projects.GetProjectPath(static_cast<int16_t>(i), listed) && listed.CompareNoCase(path) == 0) {
+                CProjectOpenDlg::m_pProjectList->SetCurSel(i);
+                HWND list = CProjectOpenDlg::m_pProjectList->m_hWnd;
+                SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(list)),
+                            MAKELPARAM(list.value(), LBN_SELCHANGE));
+            }
+        }
+    }
     void TypeInProjectData(UINT edit, const std::string& text)
     {
         program.WhenWindowAppears("Project Data", [this, edit, text](HWND dialog) {
@@ -379,6 +387,48 @@ protected:
         ::SetFocus(field);
         ::SendMessage(field, EM_SETSEL, 0, MAKELPARAM(0, -1));
         program.TypeText(text);
+    }
+    // The entry typed or pasted over the text of the dialog's field; what
+    // the field shows then.
+    std::string EnterOver(HWND dialog, UINT id, const typedtexts::Entry& entry)
+    {
+        HWND field = program.FindById(dialog, static_cast<int>(id));
+        EXPECT_TRUE(field) << id;
+        return field ? typedtexts::EnterInto(program, field, entry) : std::string();
+    }
+    // File New, the title entered by `enter` into the New Project dialog's
+    // title field, then OK.
+    void NewProject(std::function<void(HWND dialog, UINT title)> enter)
+    {
+        program.WhenWindowAppears("New Project", [this, enter](HWND dialog) {
+            enter(dialog, NewProjectTitleEdit);
+            program.Key(VK_TAB);
+            ClickOn(program.FindById(dialog, IDOK));
+        });
+        Menu('f', "New...");
+    }
+    // Save As for a new project: PROJECTS\<name>\<name>.VLP, its input file
+    // named `input` (eight characters and the extension).
+    void SaveNewProjectAs(const std::string& name, const std::string& input)
+    {
+        program.WhenWindowAppears("Project Data - Save As",
+                                  [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDOK, 0); });
+        program.WhenWindowAppears("Save Project As", [this, name, input](HWND dialog) {
+            program.WhenIdle([this, dialog, name] {
+                ::SetFocus(program.FindById(dialog, 31722));
+                program.TypeText(name);
+            });
+            program.WhenIdle([this, dialog, input] {
+                HWND field = program.FindById(dialog, 31724);
+                ::SetFocus(field);
+                ::SendMessage(field, EM_SETSEL, 0, MAKELPARAM(0, -1));
+                program.TypeText(input);
+                ClickOn(program.FindById(dialog, IDOK));
+            });
+        });
+        Menu('f', "Save As...");
+        const std::string path = "C:\\VELORA\\PROJECTS\\" + name + "\\" + name + ".VLP";
+        ASSERT_EQ(GetCurrentDoc()->GetPathName().CompareNoCase(path.c_str()), 0);
     }
     // The weather file dialog of the locate screen's button: the installed
     // file whose line ends in `file` chosen, and OK.
@@ -651,36 +701,11 @@ TEST_F(ProjectChanges, EachTextTheProjectKeepsReadsBackWholeAtTheLongestItsContr
                     static_cast<LPCSTR>(GetCurrentDoc()->m_strInputFile);
          },
          [&] {
-             program.WhenWindowAppears("New Project", [this, typed](HWND dialog) {
-                 HWND field = program.FindById(dialog, 29020);
-                 ASSERT_TRUE(field);
-                 ::SetFocus(field);
-                 program.TypeText(typed);
-                 program.Key(VK_TAB);
-                 ClickOn(program.FindById(dialog, IDOK));
-             });
-             Menu('f', "New...");
+             NewProject([&](HWND dialog, UINT title) { TypeOver(dialog, title, typed); });
              EXPECT_STREQ(GetCurrentDoc()->m_strProjectTitle, kept.c_str());
              // A new project is saved under names of its own; the input
              // file's name takes eight characters and the extension.
-             program.WhenWindowAppears("Project Data - Save As",
-                                       [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDOK, 0); });
-             program.WhenWindowAppears("Save Project As", [this](HWND dialog) {
-                 program.WhenIdle([this, dialog] {
-                     ::SetFocus(program.FindById(dialog, 31722));
-                     program.TypeText("TEXTS");
-                 });
-                 program.WhenIdle([this, dialog] {
-                     HWND input = program.FindById(dialog, 31724);
-                     ::SetFocus(input);
-                     ::SendMessage(input, EM_SETSEL, 0, MAKELPARAM(0, -1));
-                     program.TypeText("ABCDEFGH");
-                     ClickOn(program.FindById(dialog, IDOK));
-                 });
-             });
-             Menu('f', "Save As...");
-             ASSERT_EQ(GetCurrentDoc()->GetPathName().CompareNoCase("C:\\VELORA\\PROJECTS\\TEXTS\\TEXTS.VLP"),
-                       0);
+             SaveNewProjectAs("TEXTS", "ABCDEFGH");
          },
          kept + " | ABCDEFGH.INP"},
     };
@@ -692,6 +717,103 @@ TEST_F(ProjectChanges, EachTextTheProjectKeepsReadsBackWholeAtTheLongestItsContr
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(each.read(), each.entered) << "saved and opened again";
     }
+}
+
+// What a person can type or paste into the texts the project keeps, through
+// Project Data's title, weather location and weather file: each shows what
+// the project keeps at once (a pasted tab or other control character as a
+// blank, a double quote as an apostrophe, a pasted cell's line end and
+// what follows it dropped, characters above 127 as they are); saved, the
+// project is listed by the open dialog and by the list both programs fill
+// through, and opens with each text as it showed. New Project's title
+// takes each the same way.
+TEST_F(ProjectChanges, WhatIsTypedOrPastedIntoAKeptTextIsWhatTheProjectOpensWith)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnSample());
+    const std::vector<typedtexts::Entry> entries = typedtexts::Entries(CVeloraDoc::KeptTextLength);
+    const UINT fields[] = {ProjectTitleEdit, WeatherLocationEdit, WeatherFileEdit};
+    auto kept = [] {
+        const CVeloraDoc* document = GetCurrentDoc();
+        return std::vector<std::string>{static_cast<LPCSTR>(document->m_strProjectTitle),
+                                        static_cast<LPCSTR>(document->m_strWeatherLocation),
+                                        static_cast<LPCSTR>(document->m_strWeatherFile)};
+    };
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.what);
+        const std::vector<std::string> expected(3, entry.kept);
+        std::vector<std::string> shown;
+        program.WhenWindowAppears("Project Data", [&](HWND dialog) {
+            program.WhenIdle([&, dialog] {
+                for (UINT field : fields)
+                    shown.push_back(EnterOver(dialog, field, entry));
+                ClickOn(program.FindById(dialog, IDOK));
+            });
+        });
+        Menu('e', "Project Data...");
+        EXPECT_EQ(shown, expected) << "what the controls show";
+        EXPECT_EQ(kept(), expected) << "what the project took";
+        const CString path = GetCurrentDoc()->GetPathName();
+        EXPECT_TRUE(ExitAndOpenAgain(true));
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(kept(), expected) << "saved and opened again";
+        // Listed by the open dialog at the start, and by the list both
+        // programs fill through.
+        std::string listed = "(not listed)";
+        CProjectList& projects = GetProjectList();
+        for (int i = 0; i < projects.GetCount(); ++i)
+            if (projects.GetElement(i)->m_strPath.CompareNoCase(path) == 0)
+                listed = static_cast<LPCSTR>(projects.GetElement(i)->m_strTitle);
+        EXPECT_EQ(listed, entry.kept);
+        CString directory = ProjectDirectory;
+        directory = directory.Left(directory.GetLength() - 1);
+        CProjectList list;
+        EXPECT_STREQ(list.AppendProjectFile(ProjectName + ".VLP", directory), "");
+        ASSERT_EQ(list.GetCount(), 1);
+        EXPECT_EQ(std::string(list.GetElement(0)->m_strTitle), entry.kept);
+    }
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.what);
+        NewProject([&](HWND dialog, UINT title) { EnterOver(dialog, title, entry); });
+        EXPECT_EQ(std::string(GetCurrentDoc()->m_strProjectTitle), entry.kept) << "New Project's title";
+        GetCurrentDoc()->SetModifiedFlag(FALSE);
+    }
+}
+
+// A project file written by hand whose title and weather location hold a
+// tab, other control characters (the end-of-text mark among them) and a
+// character above 127: the open dialog lists it by its title, and it opens
+// with each text whole and is saved with them as they were.
+TEST_F(ProjectChanges, AProjectWrittenByHandWithControlCharactersInItsTextsOpensWithThemWhole)
+{
+    namespace fs = std::filesystem;
+    const projectfiles::File& handmade = projectfiles::Files[std::size(projectfiles::Files) - 1];
+    ASSERT_STREQ(handmade.name, "HANDMADE");
+    const std::string folder = dosfs::HostPath("C:\\VELORA\\PROJECTS\\HANDMADE");
+    fs::create_directories(folder);
+    ASSERT_TRUE(harness::WriteHostFile(folder + "/HANDMADE.VLP", projectfiles::Bytes(handmade)));
+    fs::copy_file(dosfs::HostPath("C:\\VELORA\\PROJECTS\\SAMPLE\\SAMPLE.INP"), folder + "/SAMPLE.INP");
+    const CString path = "c:\\velora\\projects\\handmade\\handmade.vlp";
+    std::string listed;
+    ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 0));
+    ASSERT_TRUE(Start(IDOK, "", [&](HWND dialog) {
+        for (int i = 0; i < CProjectOpenDlg::m_pProjectList->GetCount(); ++i) {
+            CString text;
+            CProjectOpenDlg::m_pProjectList->GetText(i, text);
+            if (std::string(text).find("(handmade)") != std::string::npos)
+                listed = text;
+        }
+        ChooseListedProject(dialog, path);
+    }));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(listed, std::string(handmade.title) + "  (handmade)");
+    CVeloraDoc* document = GetCurrentDoc();
+    ASSERT_EQ(document->GetPathName().CompareNoCase(path), 0);
+    EXPECT_STREQ(document->m_strProjectTitle, handmade.title);
+    EXPECT_STREQ(document->m_strWeatherLocation, "Chicago\tIL \x1A synth");
+    EXPECT_STREQ(document->m_strWeatherFile, "TMY\\CHICAGIL");
+    Menu('f', "Save");
+    EXPECT_EQ(harness::ReadHostFile(folder + "/HANDMADE.VLP"), projectfiles::Bytes(handmade))
+        << "saved as it was written";
 }
 
 // A weather file whose path is longer than a project file keeps is refused

@@ -100,7 +100,7 @@ bool CTextRecordFile::PieceEndsLine()
 {
     if (m_nLength < TextRecordLineLimit - 1 || m_szLine[m_nLength - 1] == '\n')
         return true;
-    return GetPosition() >= GetLength();
+    return AtEndOfFile();
 }
 
 bool CTextRecordFile::LineUsedUp()

@@ -14,8 +14,9 @@
 // may hold up to 257 characters. The reader takes a line in pieces of at
 // most 255 characters and lets a quoted string run on from one piece of its
 // line into the next, so such a line reads back whole. Only a line feed (or
-// CR LF, which the text mode reads as one) ends a line: a lone carriage
-// return inside a quoted string is data.
+// CR LF, which the shared stream reads as one) ends a line: a lone carriage
+// return inside a quoted string is data, as are a tab, any other control
+// character and the end-of-text mark.
 #pragma once
 
 #include "classlib.h"

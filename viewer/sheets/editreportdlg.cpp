@@ -4,19 +4,6 @@
 #include "report/lumiradoc.h"
 #include "res/lumiraids.h"
 
-BEGIN_MESSAGE_MAP(CReportTextEdit, CHelpEdit)
-ON_WM_CHAR()
-END_MESSAGE_MAP()
-
-void CReportTextEdit::OnChar(UINT nChar, UINT, UINT)
-{
-    if (nChar == '"') {
-        MessageBeep(0);
-        return;
-    }
-    Default();
-}
-
 BEGIN_MESSAGE_MAP(CEditReportDlg, CDialog)
 ON_COMMAND(ID_TOPIC_HELP, OnTopicHelp)
 END_MESSAGE_MAP()
@@ -30,7 +17,7 @@ void CEditReportDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
     for (int i = 0; i < 5; ++i)
-        DDX_Control(pDX, IDC_REPORT_NAME + i, m_edits[i]);
+        DDX_ReportText(pDX, IDC_REPORT_NAME + i, m_edits[i]);
     DDX_Text(pDX, IDC_REPORT_NAME, m_pHeader->Name);
     for (int i = 0; i < 4; ++i)
         DDX_Text(pDX, IDC_REPORT_DESCRIPTION1 + i, m_pHeader->Description[i]);

@@ -4,20 +4,12 @@
 // changed before it is saved.
 #pragma once
 
-#include "base/controls.h"
 #include "classlib.h"
+#include "sheets/reporttextedit.h"
 
 #include <cstdint>
 
 class CLumiraDocHeader;
-
-// An edit of a report text: a double quote would end the text's field in the
-// report file, so the edit refuses the character.
-class CReportTextEdit : public CHelpEdit {
-protected:
-    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
-    DECLARE_MESSAGE_MAP()
-};
 
 class CEditReportDlg : public CDialog {
 public:

@@ -81,8 +81,8 @@ void CNewPageLayoutDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Control(pDX, IDC_NEWPAGE_LAYOUTS, m_layoutList);
     DDX_Control(pDX, IDC_NEWPAGE_TYPES_GRID, m_typesGrid);
     DDX_Control(pDX, IDC_NEWPAGE_COMPONENT_TYPE, m_componentBox);
-    DDX_Control(pDX, IDC_NEWPAGE_TITLE1, m_title1Edit);
-    DDX_Control(pDX, IDC_NEWPAGE_TITLE2, m_title2Edit);
+    DDX_ReportText(pDX, IDC_NEWPAGE_TITLE1, m_title1Edit);
+    DDX_ReportText(pDX, IDC_NEWPAGE_TITLE2, m_title2Edit);
     DDX_Text(pDX, IDC_NEWPAGE_TITLE1, m_title1);
     DDX_Text(pDX, IDC_NEWPAGE_TITLE2, m_title2);
     DDX_Radio(pDX, IDC_NEWPAGE_LEGEND_LEFT, m_nLegendPosition);

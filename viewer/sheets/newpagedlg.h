@@ -11,6 +11,7 @@
 #include "base/spreadctrl.h"
 #include "classlib.h"
 #include "report/reportpage.h"
+#include "sheets/reporttextedit.h"
 
 #include <array>
 #include <cstdint>
@@ -61,8 +62,8 @@ public:
     CHelpListBox m_layoutList;
     CSpread m_typesGrid;
     CHelpComboBox m_componentBox;
-    CHelpEdit m_title1Edit;
-    CHelpEdit m_title2Edit;
+    CReportTextEdit m_title1Edit;
+    CReportTextEdit m_title2Edit;
 
 protected:
     // The four legend position buttons enabled or not.

@@ -81,7 +81,7 @@ void CTitlesPage::DoDataExchange(CDataExchange* pDX)
 {
     CPropertyPage::DoDataExchange(pDX);
     for (int n = 0; n < 3; ++n) {
-        DDX_Control(pDX, TitleControls[n].text, m_edits[n]);
+        DDX_ReportText(pDX, TitleControls[n].text, m_edits[n]);
         DDX_Control(pDX, TitleControls[n].font, m_fontButtons[n]);
         DDX_Control(pDX, TitleControls[n].position, m_positionButtons[n]);
         DDX_Control(pDX, TitleControls[n].alignment, m_alignmentButtons[n]);

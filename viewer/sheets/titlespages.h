@@ -10,7 +10,7 @@
 #include "base/spreadctrl.h"
 #include "classlib.h"
 #include "report/lumiradoc.h"
-#include "sheets/editreportdlg.h"
+#include "sheets/reporttextedit.h"
 
 #include "classlib/propsheet.h"
 

@@ -1,14 +1,17 @@
 // Edit Report: from the report list it rewrites the report's name and
 // descriptions in its file and nothing else; Cancel changes nothing; a
 // failed read or write keeps the dialog open; for the open report it changes
-// the document's header; a double quote cannot be typed.
+// the document's header; what is typed or pasted is taken as the report
+// file keeps it.
 #include "lumirahost.h"
 
+#include "files/textrecordfile.h"
 #include "report/lumiradoc.h"
 #include "reportdrive.h"
 #include "res/lumiraids.h"
 #include "sheets/editreportdlg.h"
 #include "shell/mainview.h"
+#include "typedtexts.h"
 
 #include "harness/messageboxes.h"
 #include "harness/scratch.h"
@@ -188,8 +191,8 @@ TEST_F(EditReport, ForTheOpenReportTheDocumentTakesTheTexts)
                       });
                   }),
               IDOK);
-    EXPECT_EQ(quoteKept, 3) << "the double quotes are refused";
-    EXPECT_STREQ(open->m_header.Name, "A B");
+    EXPECT_EQ(quoteKept, 5) << "each double quote an apostrophe";
+    EXPECT_STREQ(open->m_header.Name, "A 'B'");
     EXPECT_STREQ(open->m_header.Description[3], "Fourth line");
 }
 
@@ -280,4 +283,41 @@ TEST_F(EditFromTheList, WithoutASelectionItBeeps)
     frame->SendMessage(WM_COMMAND, ID_EDIT_REPORT, 0);
     program.PumpUntilIdle();
     EXPECT_EQ(Office(), Golden("OFFICE11.RPT"));
+}
+
+// What a person can type or paste into the report's name and description
+// in Edit Report from the list: each edit shows what the report keeps at
+// once (a pasted tab or other control character as a blank, a double quote
+// as an apostrophe, a pasted cell's line end and what follows dropped,
+// characters above 127 as they are, no more than the file keeps); the list
+// reads the report back with those texts, and it opens with them.
+TEST_F(EditFromTheList, WhatIsTypedOrPastedIsWhatTheReportIsReadBackWith)
+{
+    const std::vector<typedtexts::Entry> entries =
+        typedtexts::Entries(lumira::CTextRecordFile::QuotedTextLimit);
+    Select(2);
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.what);
+        std::vector<std::string> shown;
+        EditReport([&](HWND dialog) {
+            for (int id : {IDC_REPORT_NAME, IDC_REPORT_DESCRIPTION1})
+                shown.push_back(typedtexts::EnterInto(program, GetDlgItem(dialog, id), entry));
+            SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        });
+        const std::vector<std::string> expected(2, entry.kept);
+        EXPECT_EQ(shown, expected) << "what the edits show";
+        const int listed = view->ReportList().FindStringExact(-1, entry.kept.c_str());
+        ASSERT_GE(listed, 0) << "listed by the name read back";
+        Select(listed);
+        const CLumiraDocHeader* read = view->GetSelectedReport();
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(std::string(read->Name), entry.kept);
+        EXPECT_EQ(std::string(read->Description[0]), entry.kept);
+        CLumiraDoc opened;
+        opened.m_bAutoDelete = FALSE;
+        ASSERT_TRUE(opened.OnOpenDocument("C:\\VELORA\\REPORTS\\OFFICE.RPT"));
+        EXPECT_EQ(std::string(opened.m_header.Name), entry.kept);
+        EXPECT_EQ(std::string(opened.m_header.Description[0]), entry.kept);
+    }
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
 }

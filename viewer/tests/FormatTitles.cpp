@@ -7,12 +7,16 @@
 #include "samplereport.h"
 
 #include "draw/textitems.h"
+#include "files/textrecordfile.h"
 #include "report/lumiradoc.h"
 #include "res/lumiraids.h"
 #include "sheets/formatsheets.h"
 #include "sheets/posaligndlgs.h"
 #include "sheets/titlespages.h"
+#include "typedtexts.h"
 
+#include "harness/messageboxes.h"
+#include "harness/scratch.h"
 #include "win/commdlg.h"
 #include "win/help.h"
 
@@ -355,6 +359,41 @@ TEST_F(FormatTitles, ObjectTitlesFollowTheNameRowAndATableHasATopLeftLabel)
     EXPECT_FALSE(Enabled(none, IDC_TITLE1_TEXT));
     EXPECT_FALSE(Enabled(none, IDC_TITLE1_FONT));
     EXPECT_FALSE(document->IsModified());
+}
+
+// What a person can type or paste into a graph's two titles on the Titles
+// page: each edit shows what the report keeps at once (a pasted tab or
+// other control character as a blank, a double quote as an apostrophe,
+// characters above 127 as they are, no more than the file keeps), the graph
+// takes it, and the report saved and opened again holds it.
+TEST_F(FormatTitles, WhatIsTypedOrPastedIntoATitleIsWhatTheReportOpensWith)
+{
+    harness::TemporaryDirectory scratch;
+    program.Drives().Map('T', scratch.Path());
+    const std::vector<typedtexts::Entry> entries =
+        typedtexts::Entries(lumira::CTextRecordFile::QuotedTextLimit);
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.what);
+        CTitlesPage& titles = Open(&CFormatGraphsSheet::m_titlesPage);
+        std::vector<std::string> shown;
+        for (int id : {IDC_TITLE1_TEXT, IDC_TITLE2_TEXT})
+            shown.push_back(typedtexts::EnterInto(program, titles.GetDlgItem(id)->m_hWnd, entry));
+        const std::vector<std::string> expected(2, entry.kept);
+        EXPECT_EQ(shown, expected) << "what the edits show";
+        EXPECT_EQ(std::string(Graph(0).m_title1.text), entry.kept);
+        EXPECT_EQ(std::string(Graph(0).m_title2.text), entry.kept);
+        sheet.reset();
+        harness::MessageBoxRecorder boxes;
+        ASSERT_TRUE(document->OnSaveDocument("T:\\TITLES.RPT")) << boxes.Texts();
+        CLumiraDoc opened;
+        opened.m_bAutoDelete = FALSE;
+        ASSERT_TRUE(opened.OnOpenDocument("T:\\TITLES.RPT")) << boxes.Texts();
+        ASSERT_EQ(opened.m_pages.GetSize(), 2);
+        const auto* graph = dynamic_cast<const CLumiraGraph*>(opened.m_pages[0]->m_objects[0]);
+        ASSERT_NE(graph, nullptr);
+        EXPECT_EQ(std::string(graph->m_title1.text), entry.kept);
+        EXPECT_EQ(std::string(graph->m_title2.text), entry.kept);
+    }
 }
 
 // The Legend page: the style word is rebuilt from the five boxes; Draw

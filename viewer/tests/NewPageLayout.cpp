@@ -4,7 +4,9 @@
 // of a page without objects; then the report list's New Report and the
 // page view's "+", which build their pages from it.
 #include "lumirahost.h"
+#include "typedtexts.h"
 
+#include "files/textrecordfile.h"
 #include "report/lumiradoc.h"
 #include "res/lumiraids.h"
 #include "sheets/newpagedlg.h"
@@ -289,6 +291,28 @@ TEST_F(NewPageLayout, EveryObjectNoneIsRefusedAndKeepsWhatWasEntered)
     EXPECT_EQ(dialog.m_objectTypes, (std::vector<int16_t>{2, 2, 1, 2}));
     EXPECT_EQ(dialog.m_title1, "Cooling");
     EXPECT_EQ(dialog.m_title2, "by month");
+}
+
+// What a person can type or paste into the page's two titles: each edit
+// shows what the report file keeps of it (typedtexts.h), and the dialog
+// hands that over for the page.
+TEST_F(NewPageLayout, WhatIsTypedOrPastedIntoATitleIsWhatThePageTakes)
+{
+    for (const typedtexts::Entry& entry : typedtexts::Entries(lumira::CTextRecordFile::QuotedTextLimit)) {
+        SCOPED_TRACE(entry.what);
+        CNewPageLayoutDlg dialog(frame);
+        std::vector<std::string> shown;
+        ASSERT_EQ(Run(dialog,
+                      [&](CNewPageLayoutDlg& d) {
+                          for (UINT id : {IDC_NEWPAGE_TITLE1, IDC_NEWPAGE_TITLE2})
+                              shown.push_back(typedtexts::EnterInto(program, Item(d, id), entry));
+                          PressOk(d);
+                      }),
+                  IDOK);
+        EXPECT_EQ(shown, std::vector<std::string>(2, entry.kept));
+        EXPECT_EQ(std::string(dialog.m_title1), entry.kept);
+        EXPECT_EQ(std::string(dialog.m_title2), entry.kept);
+    }
 }
 
 // New Report builds a report of the page laid out and shows it; "+" adds a

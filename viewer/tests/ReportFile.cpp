@@ -321,6 +321,29 @@ TEST_F(ReportFile, WriteReadWriteIsAFixedPoint)
     EXPECT_EQ(Save(loaded), first);
 }
 
+// A report written by hand, or by a viewer that let a pasted tab or control
+// character into its texts: its name, a description and a page title hold
+// tabs, other control characters, the end-of-text mark with the rest of the
+// file after it, a carriage return that ends no line and characters above
+// 127. It opens with each text whole and is saved again byte for byte.
+TEST_F(ReportFile, TextsHoldingControlCharactersOpenWholeAndAreSavedAgainAsTheyWere)
+{
+    std::string written = Golden("OFFICE11.RPT");
+    const std::string name = "Office\tLoads \x1A\x01 caf\xE9", description = "Monthly\x1A cooling\r 1995\x7F",
+                      title = "Office\tLoads\x1A - ##RUN1";
+    Replace(written, "\"Office Loads\" ,", "\"" + name + "\" ,");
+    Replace(written, "\"Monthly cooling, 1995\" ,", "\"" + description + "\" ,");
+    Replace(written, "\"Office Loads - ##RUN1\" ,", "\"" + title + "\" ,");
+    CLumiraDoc loaded;
+    ASSERT_EQ(Open(loaded, written), "");
+    EXPECT_EQ(std::string(loaded.m_header.Name), name);
+    EXPECT_EQ(std::string(loaded.m_header.Description[0]), description);
+    ASSERT_EQ(loaded.m_pages.GetSize(), 1);
+    EXPECT_EQ(std::string(loaded.m_pages[0]->m_title1Template), title);
+    EXPECT_EQ(loaded.m_pages[0]->m_objects.GetSize(), 2) << "the rest of the file read";
+    EXPECT_EQ(Save(loaded), written);
+}
+
 TEST_F(ReportFile, ABadReportIsRefusedWholeAndLeavesAnEmptyDocument)
 {
     const std::string good = Golden("OFFICE11.RPT");

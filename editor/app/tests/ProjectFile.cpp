@@ -226,6 +226,49 @@ TEST_F(ProjectFile, ATitleOver40CharactersIsSavedWholeAndReadBackCut)
     EXPECT_STREQ(loaded.m_strProjectTitle, std::string(40, 'T').c_str());
 }
 
+// Texts holding what a file written by hand, or by an editor that let a
+// pasted cell in, may hold: tabs, other control characters, the end-of-text
+// mark with more of the file after it, a carriage return that ends no line,
+// characters above 127 and the longest text kept. The project opens with
+// each text whole and is saved again byte for byte.
+TEST_F(ProjectFile, EveryTextOpensWholeWhateverItHoldsAndIsSavedAgainAsItWas)
+{
+    const struct {
+        const char* what;
+        CString ProjectSettings::*field;
+        std::string text;
+    } texts[] = {
+        {"a title with a tab", &ProjectSettings::m_strProjectTitle, "North\tWing office"},
+        {"a title with other control characters", &ProjectSettings::m_strProjectTitle,
+         "Bell\x07, form\x0C and rubout\x7F"},
+        {"a title with the end-of-text mark", &ProjectSettings::m_strProjectTitle, "Before\x1A after"},
+        {"a title with a lone carriage return", &ProjectSettings::m_strProjectTitle, "One\rline"},
+        {"a title above 127 at the longest", &ProjectSettings::m_strProjectTitle,
+         "Caf\xE9 \x80\x85\xA0\xFF" + std::string(31, '\xE9')},
+        {"a weather location with a tab and the end-of-text mark", &ProjectSettings::m_strWeatherLocation,
+         "CHICAGO\tIL\x1A"},
+        {"a weather file with a tab", &ProjectSettings::m_strWeatherFile, "TMY\\CHI\tCAGO"},
+        {"a user library with a control character", &ProjectSettings::m_strUserLibrary, "MY\x01LIB.LIB"},
+    };
+    for (const auto& each : texts) {
+        SCOPED_TRACE(each.what);
+        ASSERT_LE(each.text.size(), 40u);
+        CVeloraDoc doc;
+        SetEverySavedSetting(doc);
+        doc.*each.field = each.text.c_str();
+        ASSERT_TRUE(Save(doc));
+        const std::string saved = scratch.Read("PROJ.VLP");
+        ASSERT_NE(saved.find("\"" + each.text + "\""), std::string::npos) << "written as it is";
+        CVeloraDoc loaded;
+        harness::MessageBoxRecorder boxes;
+        ASSERT_TRUE(loaded.OnOpenDocument("T:\\PROJ.VLP")) << boxes.Texts();
+        EXPECT_EQ(std::string(loaded.*each.field), each.text);
+        EXPECT_EQ(loaded.m_nMaxExprDependencies, 20) << "the fields after it in place";
+        ASSERT_TRUE(loaded.OnSaveDocument("T:\\PROJ.VLP"));
+        EXPECT_EQ(scratch.Read("PROJ.VLP"), saved);
+    }
+}
+
 TEST_F(ProjectFile, OlderAndNewerVersionsLoadWithTheDocumentedValuesAndSaveAsTheCurrentOne)
 {
     struct Case {

@@ -1,10 +1,12 @@
 #include "harness/headless.h"
 #include "harness/scratch.h"
 
+#include "win/clipboard.h"
 #include "win/cursors.h"
 #include "win/gdi.h"
 #include "win/gdiinternal.h"
 #include "win/link.h"
+#include "win/memory.h"
 #include "win/text.h"
 #include "win/userinternal.h"
 
@@ -12,6 +14,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -399,7 +402,12 @@ void HeadlessProgram::TypeText(std::string_view text)
         BYTE key = 0;
         bool shift = false;
         if (!user::internal::KeyOfCharacter(c, &key, &shift)) {
-            ADD_FAILURE() << "no key types the character 0x" << std::hex << (static_cast<unsigned>(c) & 0xFF);
+            if (static_cast<unsigned char>(c) < 0x80) {
+                ADD_FAILURE() << "no key types the character 0x" << std::hex
+                              << (static_cast<unsigned>(c) & 0xFF);
+                continue;
+            }
+            user::internal::QueueCharacter(static_cast<BYTE>(c));
             continue;
         }
         if (shift)
@@ -408,6 +416,30 @@ void HeadlessProgram::TypeText(std::string_view text)
         if (shift)
             KeyUp(VK_SHIFT);
     }
+}
+
+void HeadlessProgram::PutOnClipboard(std::string_view text)
+{
+    ASSERT_TRUE(OpenClipboard(HWND())) << "the clipboard is open elsewhere";
+    EmptyClipboard();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(text.size() + 1));
+    if (auto* bytes = static_cast<char*>(GlobalLock(block))) {
+        std::memcpy(bytes, text.data(), text.size());
+        bytes[text.size()] = '\0';
+        GlobalUnlock(block);
+        SetClipboardData(CF_TEXT, HANDLE(block.value()));
+    } else {
+        ADD_FAILURE() << "no memory for the clipboard's text";
+    }
+    CloseClipboard();
+}
+
+void HeadlessProgram::PasteText(std::string_view text)
+{
+    PutOnClipboard(text);
+    KeyDown(VK_CONTROL);
+    Key('V');
+    KeyUp(VK_CONTROL);
 }
 
 bool HeadlessProgram::Snapshot(const std::string& hostPath, HWND window) const

@@ -94,8 +94,15 @@ public:
     void KeyUp(int key);
     void Key(int key); // down and up
     // Keys that type the text (ASCII on a US layout; '\n' is Enter), with
-    // Shift where a character needs it.
+    // Shift where a character needs it; a character no key types (one above
+    // 127, in Windows-1252) arrives as a display's text input brings it, a
+    // character for the focus.
     void TypeText(std::string_view text);
+    // Text (Windows-1252) put on the clipboard as another program copies
+    // it, for a paste to take.
+    void PutOnClipboard(std::string_view text);
+    // The text put on the clipboard and pasted into the focus with Ctrl+V.
+    void PasteText(std::string_view text);
     // The host window's close button pressed, as the display takes it.
     void CloseHost();
 
