@@ -2,14 +2,14 @@
 // holds off the main window, so a click beside it (on the main menu's
 // buttons, the menu bar) runs nothing under it, Esc answers it, and Exit
 // asks again and ends the editor.
+#include "waitingboxes.h"
 #include "apphost.h"
-
-#include "res/veloraids.h"
 
 #include "harness/harness.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -24,22 +24,6 @@ protected:
         if (frame && frame->GetActiveDocument())
             frame->GetActiveDocument()->SetModifiedFlag(FALSE);
         AppHost::TearDown();
-    }
-
-    // File Exit by the menu, as a person chooses it.
-    void FileExit()
-    {
-        program.ChooseMenuItem("Exit");
-        program.Post(frame->m_hWnd, WM_SYSCOMMAND, SC_KEYMENU, 'f');
-        program.PumpUntilIdle();
-    }
-
-    static bool IsTheQuestion(HWND window)
-    {
-        char text[64] = {};
-        if (HWND shown = ::GetDlgItem(window, 0xFFFF))
-            ::GetWindowText(shown, text, sizeof text);
-        return std::string(text) == "Save Changes to sample.vlp?";
     }
 };
 
@@ -57,13 +41,7 @@ TEST_F(WaitingBoxes, AClickBesideTheSaveQuestionRunsNothingAndExitStillAsksAndEn
                           static_cast<int16_t>((place.top + place.bottom) / 2)};
          }},
         {"the menu bar's Edit title",
-         [](CMainFrame& main) {
-             RECT place{};
-             ::GetWindowRect(main.m_hWnd, &place);
-             const int menuBar = place.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) +
-                                 GetSystemMetrics(SM_CYMENU) / 2;
-             return POINT{static_cast<int16_t>(place.left + 60), static_cast<int16_t>(menuBar)};
-         }},
+         [](CMainFrame& main) { return waitingboxes::OnMenuBar(main.m_hWnd, 60); }},
     };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.beside);
@@ -76,31 +54,17 @@ TEST_F(WaitingBoxes, AClickBesideTheSaveQuestionRunsNothingAndExitStillAsksAndEn
         document->m_strProjectTitle = "Waiting Test";
         document->SetModifiedFlag(TRUE);
 
-        bool asked = false, inFront = false, anotherWindow = false;
-        program.WhenWindowAppears(IsTheQuestion, [&](HWND box) {
-            asked = true;
-            RECT place{};
-            ::GetWindowRect(box, &place);
-            const POINT at = road.point(*frame);
-            ASSERT_FALSE(::PtInRect(&place, at)) << "the click goes beside the box";
-            program.Click(at.x, at.y);
-            program.PumpUntilIdle();
-            inFront = ::GetWindow(::GetDesktopWindow(), GW_CHILD) == box && ::GetActiveWindow() == box;
-            for (HWND each = ::GetWindow(::GetDesktopWindow(), GW_CHILD); each;
-                 each = ::GetWindow(each, GW_HWNDNEXT))
-                anotherWindow =
-                    anotherWindow || (each != box && each != frame->m_hWnd && ::IsWindowVisible(each));
-            program.Key(VK_ESCAPE);
-        });
-        FileExit();
-        EXPECT_TRUE(asked);
-        EXPECT_TRUE(inFront) << "the question stays in front with the keyboard";
-        EXPECT_FALSE(anotherWindow) << "nothing under the question opened a window";
+        waitingboxes::Seen seen;
+        waitingboxes::ClickBesideThenEscape(
+            program, "Save Changes to sample.vlp?", [&] { return road.point(*frame); }, seen);
+        waitingboxes::FileExit(program, frame->m_hWnd);
+        EXPECT_TRUE(seen.asked);
+        EXPECT_TRUE(seen.inFront) << "the question stays in front with the keyboard";
         ASSERT_EQ(app->m_pMainWnd, frame) << "Esc cancelled the Exit";
         EXPECT_TRUE(document->IsModified());
 
         program.AnswerMessageBox("Save Changes to sample.vlp?", IDNO);
-        FileExit();
+        waitingboxes::FileExit(program, frame->m_hWnd);
         EXPECT_EQ(app->m_pMainWnd, nullptr) << "Exit asks again, and No ends the editor";
         EXPECT_EQ(app->ExitInstance(), 0);
         started = FALSE;

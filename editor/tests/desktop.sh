@@ -177,6 +177,17 @@ file_exit_ends_both() {
     fi
 }
 
+# Whether the editor has opened the sample within SECONDS: its caption
+# names it (--all: a window both of the editor and so named).
+sample_opened() {
+    local _
+    for _ in $(seq 1 $(($1 * 5))); do
+        xdotool search --all --pid "$editor" --name "sample.vlp" >/dev/null 2>&1 && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
 (cd "$drive/VELORA" && exec ./VELORA.EXE) >"$out/desktop-velora.log" 2>&1 &
 editor=$!
 expect_front VELORA "$editor" "the editor's start"
@@ -211,14 +222,7 @@ fi
 xdotool key Escape
 sleep 5
 xdotool key Return
-# The project is open once the editor's caption names it (--all: a window
-# both of the editor and so named).
-opened=""
-for _ in $(seq 1 600); do
-    xdotool search --all --pid "$editor" --name "sample.vlp" >/dev/null 2>&1 && { opened=1; break; }
-    sleep 0.2
-done
-[ -n "$opened" ] || { echo "desktop: the editor did not open the sample" >&2; tell_state; exit 1; }
+sample_opened 120 || { echo "desktop: the editor did not open the sample" >&2; tell_state; exit 1; }
 sleep 2
 shot 2-sample
 
@@ -249,7 +253,7 @@ fi
 # leaves it to the editor and shows nothing on the desktop. The editor's
 # Exit, after the sample is opened, still ends both.
 damaged_project_road() {
-    local opened="" _
+    local _
     mkdir -p "$drive/VELORA/PROJECTS/GARBAGE"
     # 2 KB of random bytes, fixed: no project file.
     cp "$root/editor/tests/projects/GARBAGE.VLP" "$drive/VELORA/PROJECTS/GARBAGE/GARBAGE.VLP"
@@ -280,11 +284,7 @@ damaged_project_road() {
     xdotool key Return
     sleep 3
     xdotool key Return
-    for _ in $(seq 1 300); do
-        xdotool search --all --pid "$editor" --name "sample.vlp" >/dev/null 2>&1 && { opened=1; break; }
-        sleep 0.2
-    done
-    if [ -z "$opened" ]; then
+    if ! sample_opened 60; then
         echo "desktop: beside a damaged project the editor did not open the sample" >&2
         tell_state
         tail -n 20 "$out/desktop-damaged.log" >&2
@@ -320,7 +320,7 @@ damaged_project_road
 # start-up notice, Enter opens the sample), and waits for the viewer it
 # starts; false (the step named) when either does not come.
 start_on_sample() {
-    local step=$1 opened="" _
+    local step=$1 _
     (cd "$drive/VELORA" && exec ./VELORA.EXE) >>"$out/desktop-boxes.log" 2>&1 &
     editor=$!
     viewer=""
@@ -331,11 +331,7 @@ start_on_sample() {
     xdotool key Escape
     sleep 5
     xdotool key Return
-    for _ in $(seq 1 300); do
-        xdotool search --all --pid "$editor" --name "sample.vlp" >/dev/null 2>&1 && { opened=1; break; }
-        sleep 0.2
-    done
-    if [ -z "$opened" ]; then
+    if ! sample_opened 60; then
         shot 8-not-opened
         echo "desktop: at $step the editor did not open the sample" >&2
         tell_state
@@ -352,6 +348,29 @@ ends_within() {
         sleep 0.2
     done
     return 1
+}
+# At the question the program (NAME PID) asks at its Exit: a click at X Y
+# beside it, Esc (its Cancel), and the program runs on; then its Exit by
+# the keys, to ask again. The screens are desktop-8-NAME-*.png.
+#     click_beside_then_escape_then_exit_again NAME PID X Y
+click_beside_then_escape_then_exit_again() {
+    local name=$1 pid=$2 x=$3 y=$4
+    shot "8-$name-question"
+    xdotool mousemove "$x" "$y" click 1
+    sleep 3
+    shot "8-$name-click-beside"
+    xdotool key Escape
+    sleep 3
+    if ! kill -0 "$pid" 2>/dev/null; then
+        echo "desktop: Esc at the $name's question, after a click beside it, ended the $name" >&2
+        failed=1
+        return 1
+    fi
+    xdotool key alt+f
+    sleep 1
+    xdotool key x
+    sleep 3
+    shot "8-$name-asked-again"
 }
 # A box a program waits on stays in reach. The editor's question at its
 # Exit ("Save Changes to sample.vlp?", the title changed in Project Data):
@@ -375,22 +394,7 @@ box_in_reach_road() {
     sleep 1
     xdotool key x
     sleep 3
-    shot 8-editor-question
-    xdotool mousemove 806 299 click 1
-    sleep 3
-    shot 8-editor-click-beside
-    xdotool key Escape
-    sleep 3
-    if ! kill -0 "$editor" 2>/dev/null; then
-        echo "desktop: Esc at the editor's question, after a click beside it, ended the editor" >&2
-        failed=1
-        return
-    fi
-    xdotool key alt+f
-    sleep 1
-    xdotool key x
-    sleep 3
-    shot 8-editor-asked-again
+    click_beside_then_escape_then_exit_again editor "$editor" 806 299 || return
     xdotool key n
     if ! ends_within "$editor" 20 || ! ends_within "$viewer" 10; then
         echo "desktop: after a click beside the editor's question, Esc, its Exit and No, a program still runs" >&2
@@ -424,22 +428,7 @@ box_in_reach_road() {
     fi
     editor=""
     sleep 3
-    shot 8-viewer-question
-    xdotool mousemove 55 737 click 1
-    sleep 3
-    shot 8-viewer-click-beside
-    xdotool key Escape
-    sleep 3
-    if ! kill -0 "$viewer" 2>/dev/null; then
-        echo "desktop: Esc at the viewer's question, after a click beside it, ended the viewer" >&2
-        failed=1
-        return
-    fi
-    xdotool key alt+f
-    sleep 1
-    xdotool key x
-    sleep 3
-    shot 8-viewer-asked-again
+    click_beside_then_escape_then_exit_again viewer "$viewer" 55 737 || return
     xdotool key n
     if ! ends_within "$viewer" 20; then
         echo "desktop: after a click beside the viewer's question, Esc, its Exit and No, the viewer still runs" >&2

@@ -2,6 +2,7 @@
 // Go To, navigation bar and Exit reaching the editor's window. A stand-in
 // of the editor's window class plays the editor.
 #include "lumirahost.h"
+#include "waitingboxes.h"
 
 #include "files/resultslists.h"
 #include "pageview.h"
@@ -26,14 +27,7 @@ namespace {
 
 using standin::WM_POKE; // the stand-in posts its list
 
-// The text a message box shows; empty for any other window.
-std::string BoxText(HWND window)
-{
-    char text[256] = {};
-    if (HWND shown = GetDlgItem(window, 0xFFFF); shown && !(GetWindowLong(window, GWL_STYLE) & WS_CHILD))
-        GetWindowText(shown, text, sizeof text);
-    return text;
-}
+using waitingboxes::BoxText;
 
 // The caption of a top-level window; empty for a child window.
 std::string Caption(HWND window)

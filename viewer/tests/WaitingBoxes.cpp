@@ -2,6 +2,7 @@
 // report holds off the main window, and a refused filter name holds off the
 // dialog it refuses, so a click beside either runs nothing under it, Esc
 // answers it, and Exit asks again and ends the viewer.
+#include "waitingboxes.h"
 #include "lumirahost.h"
 
 #include "files/hourlyfilter.h"
@@ -17,14 +18,9 @@
 
 namespace {
 
-// The text a message box shows; empty for any other window.
-std::string BoxText(HWND window)
-{
-    char text[256] = {};
-    if (HWND shown = GetDlgItem(window, 0xFFFF); shown && !(GetWindowLong(window, GWL_STYLE) & WS_CHILD))
-        GetWindowText(shown, text, sizeof text);
-    return text;
-}
+using waitingboxes::ClickBesideThenEscape;
+using waitingboxes::FileExit;
+using waitingboxes::Seen;
 
 class WaitingBoxes : public LumiraHost {
 protected:
@@ -33,37 +29,6 @@ protected:
         if (frame && frame->GetActiveDocument())
             frame->GetActiveDocument()->SetModifiedFlag(FALSE);
         LumiraHost::TearDown();
-    }
-
-    void FileExit()
-    {
-        program.ChooseMenuItem("Exit");
-        program.Post(frame->m_hWnd, WM_SYSCOMMAND, SC_KEYMENU, 'f');
-        program.PumpUntilIdle();
-    }
-    // The box whose text it is, once shown: the click beside it at the
-    // point `beside` gives, whether the box then stands in front with the
-    // keyboard and no other window came up over the windows it holds off,
-    // then Esc.
-    struct Seen {
-        bool asked = false;
-        bool inFront = false;
-    };
-    void ClickBesideThenEscape(const std::string& text, std::function<POINT()> beside, Seen& seen)
-    {
-        program.WhenWindowAppears([text](HWND window) { return BoxText(window) == text; },
-                                  [this, beside, &seen](HWND box) {
-                                      seen.asked = true;
-                                      RECT place{};
-                                      ::GetWindowRect(box, &place);
-                                      const POINT at = beside();
-                                      ASSERT_FALSE(::PtInRect(&place, at)) << "the click goes beside the box";
-                                      program.Click(at.x, at.y);
-                                      program.PumpUntilIdle();
-                                      seen.inFront = ::GetWindow(::GetDesktopWindow(), GW_CHILD) == box &&
-                                                     ::GetActiveWindow() == box;
-                                      program.Key(VK_ESCAPE);
-                                  });
     }
 };
 
@@ -80,13 +45,7 @@ TEST_F(WaitingBoxes, AClickBesideTheReportQuestionRunsNothingAndExitStillAsksAnd
              return POINT{static_cast<int16_t>(place.left + 20), static_cast<int16_t>(place.top + 20)};
          }},
         {"the menu bar's Edit title",
-         [](CMainFrame& main) {
-             RECT place{};
-             ::GetWindowRect(main.m_hWnd, &place);
-             const int menuBar = place.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) +
-                                 GetSystemMetrics(SM_CYMENU) / 2;
-             return POINT{static_cast<int16_t>(place.left + 60), static_cast<int16_t>(menuBar)};
-         }},
+         [](CMainFrame& main) { return waitingboxes::OnMenuBar(main.m_hWnd, 60); }},
     };
     for (const auto& road : roads) {
         SCOPED_TRACE(road.beside);
@@ -100,15 +59,15 @@ TEST_F(WaitingBoxes, AClickBesideTheReportQuestionRunsNothingAndExitStillAsksAnd
 
         Seen seen;
         ClickBesideThenEscape(
-            "Save Changes to monthly.rpt?", [&] { return road.point(*frame); }, seen);
-        FileExit();
+            program, "Save Changes to monthly.rpt?", [&] { return road.point(*frame); }, seen);
+        FileExit(program, frame->m_hWnd);
         EXPECT_TRUE(seen.asked);
         EXPECT_TRUE(seen.inFront) << "the question stays in front with the keyboard";
         ASSERT_EQ(app->m_pMainWnd, frame) << "Esc cancelled the Exit";
         EXPECT_TRUE(document->IsModified());
 
         program.AnswerMessageBox("Save Changes to monthly.rpt?", IDNO);
-        FileExit();
+        FileExit(program, frame->m_hWnd);
         EXPECT_EQ(app->m_pMainWnd, nullptr) << "Exit asks again, and No ends the viewer";
         Stop();
         ResetViewerState();
@@ -132,7 +91,7 @@ TEST_F(WaitingBoxes, AClickBesideARefusedFilterNameRunsNothingAndTheDialogsStill
             ::SetWindowText(::GetDlgItem(save, IDC_FILTER_FILE_NAME), "my.flt");
             // The Save Filter Data dialog's caption, beside the box.
             ClickBesideThenEscape(
-                "Filename cannot contain ' ',\n'.' or '\\'.",
+                program, "Filename cannot contain ' ',\n'.' or '\\'.",
                 [save] {
                     RECT place{};
                     ::GetWindowRect(save, &place);
@@ -152,7 +111,7 @@ TEST_F(WaitingBoxes, AClickBesideARefusedFilterNameRunsNothingAndTheDialogsStill
     EXPECT_TRUE(seen.inFront) << "the box stays in front with the keyboard";
     EXPECT_TRUE(saveStayed) << "the refused name leaves Save Filter Data open";
     EXPECT_EQ(scratch.Count(), 0u) << "nothing saved";
-    FileExit();
+    FileExit(program, frame->m_hWnd);
     EXPECT_EQ(app->m_pMainWnd, nullptr) << "Exit ends the viewer";
     Stop();
 }
