@@ -352,7 +352,6 @@ protected:
         }
         return asked;
     }
-    // Types the text into the edit of Project Data, and Done.
     // Chooses the project of that file in the open dialog's list, as a
     // person clicks it.
     static void ChooseListedProject(HWND dialog, const CString& path)
@@ -368,6 +367,7 @@ protected:
             }
         }
     }
+    // Types the text into the edit of Project Data, and Done.
     void TypeInProjectData(UINT edit, const std::string& text)
     {
         program.WhenWindowAppears("Project Data", [this, edit, text](HWND dialog) {

@@ -421,12 +421,13 @@ box_in_reach_road() {
     xdotool key alt+f
     sleep 1
     xdotool key x
-    if ! ends_within "$editor" 20; then
+    if ends_within "$editor" 20; then
+        editor=""
+    else
         echo "desktop: the viewer's Exit did not end the editor" >&2
         tell_state
         failed=1
     fi
-    editor=""
     sleep 3
     click_beside_then_escape_then_exit_again viewer "$viewer" 55 737 || return
     xdotool key n

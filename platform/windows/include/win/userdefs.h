@@ -324,6 +324,12 @@ inline constexpr UINT PM_NOREMOVE = 0x0000;
 inline constexpr UINT PM_REMOVE = 0x0001;
 inline constexpr UINT PM_NOYIELD = 0x0002;
 
+// GetQueueStatus: the kinds of message waiting.
+inline constexpr UINT QS_KEY = 0x0001;
+inline constexpr UINT QS_MOUSEMOVE = 0x0002;
+inline constexpr UINT QS_MOUSEBUTTON = 0x0004;
+inline constexpr UINT QS_POSTMESSAGE = 0x0008;
+
 // Hit-test results
 inline constexpr int HTERROR = -2;
 inline constexpr int HTTRANSPARENT = -1;

@@ -22,6 +22,10 @@ namespace {
 struct Posted {
     MSG message;
     bool fromOutside = false; // another program asked for it through the link
+
+    // Whether it waits in the queue for now: what another program asks is
+    // carried out once no modal loop runs (PostFromOutside).
+    bool Held() const { return fromOutside && ModalLoopDepth() > 0; }
 };
 
 struct Queue {
@@ -52,14 +56,13 @@ bool Retrieve(MSG* out, HWND filterHandle, UINT first, UINT last, bool remove)
         if (!filter)
             return false;
     }
-    const bool holdFromOutside = ModalLoopDepth() > 0;
     for (auto it = queue.posted.begin(); it != queue.posted.end();) {
         const MSG& posted = it->message;
         if (posted.hwnd && !manager.Find(posted.hwnd)) {
             it = queue.posted.erase(it); // the window is gone: its messages go with it
             continue;
         }
-        if (it->fromOutside && holdFromOutside) {
+        if (it->Held()) {
             ++it; // waits where it is for the modal loops to end
             continue;
         }
@@ -360,9 +363,11 @@ LONG GetMessageTime()
 
 DWORD GetQueueStatus(UINT)
 {
-    DWORD status = TheQueue().posted.empty() ? 0 : 0x0008; // QS_POSTMESSAGE
+    const auto& posted = TheQueue().posted;
+    const bool waiting = std::any_of(posted.begin(), posted.end(), [](const Posted& each) { return !each.Held(); });
+    DWORD status = waiting ? QS_POSTMESSAGE : 0;
     if (HasRawInput())
-        status |= 0x0007; // QS_KEY, QS_MOUSEMOVE, QS_MOUSEBUTTON
+        status |= QS_KEY | QS_MOUSEMOVE | QS_MOUSEBUTTON;
     return status;
 }
 

@@ -408,16 +408,6 @@ std::string ClipboardText()
     return text;
 }
 
-void PutOnClipboard(const char* text)
-{
-    OpenClipboard(HWND());
-    EmptyClipboard();
-    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(std::strlen(text) + 1));
-    std::strcpy(static_cast<char*>(GlobalLock(block)), text);
-    GlobalUnlock(block);
-    SetClipboardData(CF_TEXT, HANDLE(block.value()));
-    CloseClipboard();
-}
 
 TEST_F(Edits, TheClipboardKeysCutCopyAndPaste)
 {
@@ -449,7 +439,7 @@ TEST_F(Edits, TheClipboardKeysCutCopyAndPaste)
         {"a paste past the limit goes in as far as it fits", ES_AUTOHSCROLL, {C('V')}, "aPASef", "PASTED", 6},
     };
     for (const Case& c : cases) {
-        PutOnClipboard("PASTED");
+        program.PutOnClipboard("PASTED");
         HWND edit = Make(c.style, "abcdef");
         if (c.limit > 0)
             SendMessage(edit, EM_LIMITTEXT, static_cast<WPARAM>(c.limit), 0);
@@ -463,7 +453,7 @@ TEST_F(Edits, TheClipboardKeysCutCopyAndPaste)
 
     HWND single = Make(ES_AUTOHSCROLL, "");
     HWND multi = Make(ES_MULTILINE, "", 2, 200, 60);
-    PutOnClipboard("first\nsecond");
+    program.PutOnClipboard("first\nsecond");
     SendMessage(single, WM_PASTE, 0, 0);
     SendMessage(multi, WM_PASTE, 0, 0);
     EXPECT_EQ(Text(single), "first") << "a single line takes the first line";

@@ -281,6 +281,8 @@ TEST_F(ProgramLink, WhatAnotherProgramAsksWaitsForTheModalLoopsAndTheLatestIsCar
             for (int depth : ReceivedAs(WM_NAVIGATE, answer))
                 navigatedWithin.push_back(depth);
         EXPECT_EQ(GetActiveWindow(), box);
+        EXPECT_EQ(GetQueueStatus(QS_POSTMESSAGE) & QS_POSTMESSAGE, 0u)
+            << "what waits for the box is not counted as a message to take";
     }));
     EXPECT_EQ(navigatedWithin, std::vector<int>{}) << "nothing the peer asked was carried out under the box";
     EXPECT_EQ(ReceivedAs(WM_NAVIGATE, 108), std::vector<int>{0}) << "the later, once, after the box";
